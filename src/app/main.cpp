@@ -8,8 +8,8 @@
 
 #include <memory>
 
-int main(int argc, char** argv) {
-    ravik::Application app(argc, argv);
+int main() {
+    ravik::Application app;
     // Destroyed in reverse order of creation, the main window last.
     std::unique_ptr<ravik::TMenu1> menu;
     std::unique_ptr<ravik::TResim1> viewer;

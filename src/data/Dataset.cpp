@@ -366,7 +366,7 @@ void Dataset::deleteRecord() {
     if (index_.count() == 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkCanModify();
-    store_.deleteRow(index_.idAt(cur_));
+    const bool deleted = store_.deleteRow(index_.idAt(cur_));
     index_.removeAt(cur_);
     // A pending edit goes with the record: no post, no cancel.
     changed_.fill(false, def_.fields.size());
@@ -376,6 +376,9 @@ void Dataset::deleteRecord() {
     scrollTo(std::min(cur_, index_.count() - 1));
     notify(DataEvent::DataSetChanged);
     emit afterDelete(this);
+    // Gone from the view either way, but not by this delete: say so rather than report success.
+    if (!deleted)
+        fail(QStringLiteral("The record had already been deleted by another program"));
 }
 
 void Dataset::checkBrowseMode() {

@@ -378,12 +378,19 @@ void bindSlot(sqlite3_stmt* st, int at, const FieldDef& f, const Slot& s) {
 
 } // namespace
 
-void SqliteStore::exec(sqlite3_stmt* st) {
+int SqliteStore::exec(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("Cannot write to %1: %2").arg(path_, why));
+    return sqlite3_changes(db_);
+}
+
+void SqliteStore::failGone() const {
+    fail(QStringLiteral("Cannot write to %1: the record is no longer in the table (another "
+                        "program deleted it)")
+             .arg(path_));
 }
 
 qint64 SqliteStore::insertRow(const RowValues& row) {
@@ -420,23 +427,26 @@ void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& 
         sets.append(
             QStringLiteral("%1 = ?%2").arg(quoteId(def_.fields[i].name)).arg(fields.size()));
     }
+    // Nothing changed still rewrites the row, so that a row deleted meanwhile is noticed.
     if (fields.isEmpty())
-        return;
+        sets.append(QStringLiteral("rowid = rowid"));
     sqlite3_stmt* st = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                    .arg(quoteId(def_.sqlTable()), sets.join(QLatin1String(", ")))
                                    .arg(fields.size() + 1));
     for (int k = 0; k < fields.size(); ++k)
         bindSlot(st, k + 1, def_.fields[fields[k]], row[fields[k]]);
     sqlite3_bind_int64(st, int(fields.size()) + 1, id);
-    exec(st);
+    // The tables are shared: another program may have deleted the row.
+    if (exec(st) != 1)
+        failGone();
 }
 
-void SqliteStore::deleteRow(qint64 id) {
+bool SqliteStore::deleteRow(qint64 id) {
     dropReadAhead();
     sqlite3_stmt* st =
         prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
     sqlite3_bind_int64(st, 1, id);
-    exec(st);
+    return exec(st) == 1;
 }
 
 void SqliteStore::createFile(const QString& path, const TableDef& def) {

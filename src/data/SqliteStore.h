@@ -66,8 +66,10 @@ public:
     QByteArray readBlob(qint64 id, int field);
     // Writes the non-empty stored fields; returns the id the storage gave.
     qint64 insertRow(const RowValues& row);
+    // Throws when the row is no longer there.
     void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed);
-    void deleteRow(qint64 id);
+    // False when the row was already gone.
+    bool deleteRow(qint64 id);
 
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
@@ -82,7 +84,9 @@ private:
     void checkFields();
     RowValues rowFrom(sqlite3_stmt* st) const;
     void dropReadAhead();
-    void exec(sqlite3_stmt* st);
+    // Runs and finalises a write; returns the rows it changed.
+    int exec(sqlite3_stmt* st);
+    [[noreturn]] void failGone() const;
 
     const TableDef& def_;
     QString path_;

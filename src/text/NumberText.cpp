@@ -51,7 +51,10 @@ Decimal toDecimal(double value) {
     const std::size_t e = text.find('e');
     Decimal d;
     d.negative = value < 0;
-    d.digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on operator+ and on
+    // assigning a literal here.
+    d.digits.assign(1, text[0]);
+    d.digits.append(text.substr(2, e - 2));
     const char* exponentStart = text.data() + e + 1;
     const bool negativeExponent = *exponentStart == '-';
     std::from_chars(exponentStart + 1, end, d.exponent);
@@ -73,7 +76,7 @@ Decimal roundedTo(Decimal d, int decimals) {
     if (up) {
         const auto last = d.digits.find_last_not_of('9');
         if (last == std::string::npos) {
-            d.digits = "1";
+            d.digits.assign(1, '1');
             ++d.exponent;
         } else {
             d.digits.resize(last + 1);
@@ -93,12 +96,14 @@ struct FixedParts {
 FixedParts fixedParts(const Decimal& d, int minFraction) {
     FixedParts parts;
     if (d.exponent < 0) {
-        parts.whole = "0";
-        parts.fraction = std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        parts.whole.assign(1, '0');
+        parts.fraction.assign(static_cast<std::size_t>(-d.exponent - 1), '0');
+        parts.fraction.append(d.digits);
     } else {
         const auto wholeDigits = static_cast<std::size_t>(d.exponent) + 1;
         if (d.digits.size() <= wholeDigits) {
-            parts.whole = d.digits + std::string(wholeDigits - d.digits.size(), '0');
+            parts.whole = d.digits;
+            parts.whole.resize(wholeDigits, '0');
         } else {
             parts.whole = d.digits.substr(0, wholeDigits);
             parts.fraction = d.digits.substr(wholeDigits);

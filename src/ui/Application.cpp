@@ -4,11 +4,44 @@
 #include "text/Errors.h"
 
 #include <QAbstractButton>
+#include <QLibraryInfo>
+#include <QMouseEvent>
+#include <QTranslator>
 
 namespace ravik {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+int noArgc = 1;
+char programName[] = "ravikpro";
+char* noArgv[] = {programName, nullptr};
+} // namespace
+
+Application::Application() : QApplication(noArgc, noArgv) {
     setApplicationName(QStringLiteral("RavikPro"));
+    loadTurkishTranslations();
+    // Sees a press after its focus change and before the widget does.
+    installEventFilter(this);
+}
+
+void Application::loadTurkishTranslations() {
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt; // English buttons, but the program works
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    // The press reaches its widget after the focus change. When that change was refused, the
+    // press must not act as well: a list would move, a button would go down and hand the
+    // refused value over a second time.
+    if (event->type() == QEvent::MouseButtonPress && pressDepth_ == 1 && !pressDelivered_) {
+        pressDelivered_ = true;
+        if (errorInPress_)
+            return true;
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -19,9 +52,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             button->setDown(false);
         return true;
     }
-    const bool press = type == QEvent::MouseButtonPress;
-    if (press)
-        ++pressDepth_;
+    // Counted where a widget receives it: that is where the focus moves.
+    const bool press = type == QEvent::MouseButtonPress && receiver->isWidgetType();
+    Qt::MouseButton pressed = Qt::NoButton;
+    if (press) {
+        // A new press means the release of an earlier one has come, wherever it went.
+        dropRelease_ = nullptr;
+        pressed = static_cast<QMouseEvent*>(event)->button();
+        if (pressDepth_++ == 0)
+            pressDelivered_ = false;
+    }
     bool handled = true;
     try {
         handled = QApplication::notify(receiver, event);
@@ -29,7 +69,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         showCurrentException();
         errorInPress_ = errorInPress_ || pressDepth_ > 0;
     }
-    if (press && --pressDepth_ == 0 && std::exchange(errorInPress_, false))
+    // The error box's own loop may have taken the release already: drop only one still to come.
+    if (press && --pressDepth_ == 0 && std::exchange(errorInPress_, false) &&
+        (QGuiApplication::mouseButtons() & pressed))
         dropRelease_ = receiver;
     return handled;
 }

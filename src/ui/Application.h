@@ -9,17 +9,25 @@ namespace ravik {
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int& argc, char** argv);
+    // Takes no arguments: the program has no options, and Qt's own (-qwindowtitle, -style ...)
+    // must not reach it either.
+    Application();
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the exception being handled; call from inside a catch block.
     static void showCurrentException();
+    // Qt's Turkish texts for standard buttons, file dialogs and context menus.
+    static void loadTurkishTranslations();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A press that raised an error (a value refused as the focus left its box) does not go on
-    // to become a click.
+    // A press whose focus change raised an error (a value refused as the focus left its box)
+    // goes no further, and its release is dropped if it is still to come.
     int pressDepth_ = 0;
     bool errorInPress_ = false;
+    bool pressDelivered_ = false;
     QObject* dropRelease_ = nullptr;
 };
 

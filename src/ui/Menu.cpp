@@ -1,7 +1,9 @@
 #include "Menu.h"
 
 #include "Application.h"
+#include "Hatirlat.h"
 #include "Ravikayar.h"
+#include "Resim.h"
 #include "WindowScale.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 // The artwork lives in this static library: its resources are registered by hand.
 static void registerArtwork() {
@@ -115,6 +118,9 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     connect(DBGrid1, &DBGrid::keyReleased, this, &TMenu1::DBGrid1KeyUp);
     connect(DBGrid1, &DBGrid::columnMoved, this, &TMenu1::DBGrid1ColumnMoved);
     connect(Edit1, &QLineEdit::textChanged, this, &TMenu1::Edit1Change);
+    // Reported after the window's activation event: until then it names the window before.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* window) { focusBefore_ = window; });
 
     resize(s(662), s(447));
     Table1->open();
@@ -355,9 +361,23 @@ void TMenu1::showFirstTime() {
 }
 
 bool TMenu1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    // The picture box rule runs at the first showing and when the focus comes back from one of
+    // the program's own windows, not when the user returns from another program.
+    if (event->type() == QEvent::WindowActivate && (!activated_ || isOwnForm(focusBefore_))) {
+        activated_ = true;
         FormActivate();
+    }
     return QWidget::event(event);
+}
+
+bool TMenu1::isOwnForm(const QWindow* window) {
+    if (!window)
+        return false;
+    for (const QWidget* form : {static_cast<QWidget*>(Resim1), static_cast<QWidget*>(Ayarlar1),
+                                static_cast<QWidget*>(Hatirlat1)})
+        if (form && form->windowHandle() == window)
+            return true;
+    return false;
 }
 
 void TMenu1::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -7,6 +8,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class QFrame;
+class QWindow;
 
 namespace ravik {
 
@@ -69,6 +71,7 @@ private:
     void buildStatusBar(const WindowScale& s);
     void pictureBoxRule();
     void recordCounter();
+    static bool isOwnForm(const QWindow* window);
 
     QFrame* ToolBar1;
     QToolButton* SpeedButton1;
@@ -89,6 +92,8 @@ private:
     int toolBarHeight_ = 46;
     int statusHeight_ = 19;
     int gridWidth_ = 169;
+    bool activated_ = false;
+    QPointer<QWindow> focusBefore_;
 };
 
 } // namespace ravik

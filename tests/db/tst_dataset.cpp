@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "data/DataSource.h"
+#include "data/TableError.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
@@ -429,6 +430,57 @@ private slots:
         t->fieldByName("Isim")->setAsString("Ali");
         t->post();
         QCOMPARE(t->recordCount(), 2);
+    }
+
+    // The tables are shared: a write must notice the row another program deleted meanwhile.
+    void writesToARowDeletedElsewhere_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("field"); // "" = post without a change
+        QTest::newRow("customer edit") << "Veri.db"
+                                       << "Tel1";
+        QTest::newRow("customer post without a change") << "Veri.db"
+                                                        << "";
+        QTest::newRow("settings row") << "Ayar.db"
+                                      << "Gun";
+    }
+
+    void writesToARowDeletedElsewhere() {
+        QFETCH(QString, file);
+        QFETCH(QString, field);
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        tt.sql("Ayar.db", {"INSERT INTO Ayar (Gun, Aktif) VALUES (1, 1)"});
+        auto t = file == "Veri.db" ? tt.customers() : tt.settings();
+        EventLog log(t.get());
+        t->edit();
+        if (!field.isEmpty())
+            t->fieldByName(field)->setAsString("5");
+        tt.sql(file, {QString("DELETE FROM %1").arg(file.chopped(3))});
+        try {
+            t->post();
+            QFAIL("the post was reported as stored");
+        } catch (const TableError& e) {
+            QCOMPARE(e.message(), QString("%1: Cannot write to %2: the record is no longer in the "
+                                          "table (another program deleted it)")
+                                      .arg(t->objectName(), tt.path(file)));
+        }
+        // Still in edit with what was typed, ready to be copied or cancelled.
+        QCOMPARE(t->state(), Dataset::State::Edit);
+        if (!field.isEmpty())
+            QCOMPARE(t->fieldByName(field)->asString(), QString("5"));
+        QCOMPARE(log.events, QStringList{"edit"});
+    }
+
+    void deleteOfARowDeletedElsewhere() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        auto t = tt.customers();
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Ali'"});
+        QVERIFY_THROWS_EXCEPTION(TableError, t->deleteRecord());
+        // The row leaves the view all the same; the other customer is untouched.
+        QCOMPARE(t->recordCount(), 1);
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
+        QCOMPARE(tt.storedNames(), QStringList{"Berk"});
     }
 
     void postSurvivesKill() {

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "ui/Menu.h"
+#include "ui/Resim.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBImage.h"
 
@@ -119,6 +120,34 @@ private slots:
         menu.DBGrid1CellClick();
         QVERIFY(!box->isHidden());
         QCOMPARE(shownErrors(), QStringList{});
+    }
+
+    // Coming back from the program's own viewer runs the rule; coming back from any other
+    // window (another program, a message box) does not.
+    void pictureBoxRuleOnActivation() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
+        TMenu1 menu(tt.dir.path());
+        TResim1 viewer;
+        QWidget stranger;
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        const auto activate = [](QWidget* w) {
+            w->show();
+            w->activateWindow();
+            return QTest::qWaitForWindowActive(w);
+        };
+        QVERIFY(activate(&menu));
+        QVERIFY(!box->isHidden()); // the first showing
+        box->hide();
+        QVERIFY(activate(&stranger));
+        QVERIFY(activate(&menu));
+        QVERIFY(box->isHidden());
+        QVERIFY(activate(&viewer));
+        QVERIFY(activate(&menu));
+        QVERIFY(!box->isHidden());
+        viewer.hide();
+        stranger.hide();
+        menu.hide();
     }
 
     void undecodablePictureDoesNotStopStartup() {

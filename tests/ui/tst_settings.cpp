@@ -180,7 +180,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    ravik::Application app(argc, argv);
+    ravik::Application app;
     TestSettings test;
     return QTest::qExec(&test, argc, argv);
 }

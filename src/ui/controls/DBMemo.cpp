@@ -5,16 +5,25 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace ravik {
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     link_.onDataChange = [this] { showValue(); };
-    link_.onUpdateData = [this] { field()->setAsString(toPlainText()); };
+    link_.onUpdateData = [this] { field()->setAsString(text()); };
     link_.onEditingChange = [this] { setReadOnly(!link_.canModify()); };
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userEdited);
     setReadOnly(true);
+}
+
+// toPlainText() would turn every non-breaking space into a plain one: store what is shown.
+QString DBMemo::text() const {
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw;
 }
 
 void DBMemo::showValue() {

@@ -11,6 +11,8 @@ class DBMemo : public QPlainTextEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
+    // The text as shown, line breaks as line feeds.
+    QString text() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
