@@ -4,8 +4,13 @@
 #include "text/Errors.h"
 #include "ui/controls/Prompts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 // Fresh tables as ravikpro-tables makes them (one settings row), and the prompts scripted so
 // that nothing blocks.
@@ -36,3 +41,26 @@ inline QByteArray bitmapBytes(QSize size = {20, 10}) {
     image.save(&buffer, "BMP");
     return bytes;
 }
+
+// The next error box runs for real, in its own modal loop, as the user meets it: while it is
+// open the mouse button comes up over `window` at `at` (the end of the click that raised the
+// error, which the box takes), then its OK closes it.
+class RealErrorBox {
+public:
+    RealErrorBox(QWindow* window, QPoint at) {
+        ravik::Prompts::instance().setScripted(false);
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this, window, at] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll_.stop();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll_.start(10);
+    }
+    ~RealErrorBox() { ravik::Prompts::instance().setScripted(true); }
+
+private:
+    QTimer poll_;
+};

@@ -1,8 +1,10 @@
 // The main window: start-up failures, the record counter, the picture box rule, closing.
 #include "UiFixture.h"
 
+#include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/Resim.h"
+#include "ui/controls/DBEdit.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBImage.h"
 
@@ -122,6 +124,40 @@ private slots:
         QCOMPARE(shownErrors(), QStringList{});
     }
 
+    // A refused birthday, then a click on another customer: one box, no move; after Esc the
+    // next click moves and counts, though the box took the first click's release.
+    void refusedValueThenClickInTheList() {
+        UiTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        menu.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto* grid = menu.findChild<DBGrid*>("DBGrid1");
+        auto* birthday = menu.findChild<DBEdit*>("DBEdit4");
+        birthday->setFocus();
+        QTest::keyClicks(birthday, "12");
+        QWindow* window = menu.windowHandle();
+        const QRect berk = grid->visualRect(grid->model()->index(1, 0));
+        const QPoint at = grid->viewport()->mapTo(&menu, berk.center());
+        {
+            RealErrorBox box(window, at);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(shownErrors(),
+                 QStringList{"Invalid input value.  Use escape key to abandon changes."});
+        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Ali"));
+        menu.activateWindow(); // as the window manager does when the box goes
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QCOMPARE(QApplication::focusWidget(), birthday);
+        QTest::keyClick(birthday, Qt::Key_Escape);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Berk"));
+        QCOMPARE(menu.panelText(1), QString("2"));
+        QCOMPARE(shownErrors(), QStringList{});
+        menu.close();
+    }
+
     // Coming back from the program's own viewer runs the rule; coming back from any other
     // window (another program, a message box) does not.
     void pictureBoxRuleOnActivation() {
@@ -192,12 +228,8 @@ private slots:
         else if (action != "append")
             menu.Table1->fieldByName("Isim")->setAsString("Ali Veli");
         // Closing by the close box reaches the application's error display when storing fails.
-        QString refused;
-        try {
-            menu.close();
-        } catch (const Error& e) {
-            refused = e.message();
-        }
+        menu.close();
+        const QString refused = shownErrors().join('\n');
         QFETCH(bool, stillOpen);
         QCOMPARE(menu.isVisible(), stillOpen);
         QCOMPARE(refused.contains("locked"), stillOpen);
@@ -208,5 +240,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenu)
+int main(int argc, char** argv) {
+    // The application's error display: errors of event handlers end in a box, as in the program.
+    ravik::Application app;
+    TestMenu test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_menu.moc"

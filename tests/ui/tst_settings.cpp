@@ -131,6 +131,30 @@ private slots:
         QCOMPARE(stored(tt).gun.toDouble(), 0.0);
     }
 
+    // The release of the refused click is taken by the error box: it must not cost the next click.
+    void refusedTextThenOneClickStores() {
+        UiTables tt;
+        Open w(tt);
+        w.days->setFocus();
+        w.days->selectAll();
+        QTest::keyClicks(w.days, "1-2");
+        QWindow* window = w.settings.windowHandle();
+        const QPoint at = w.save->mapTo(&w.settings, w.save->rect().center());
+        {
+            RealErrorBox box(window, at);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(shownErrors(),
+                 QStringList{"'1-2' is not a valid floating point value for field 'Gun'"});
+        QVERIFY(w.settings.isVisible());
+        w.days->selectAll();
+        QTest::keyClicks(w.days, "5");
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QCOMPARE(shownErrors(), QStringList{});
+        QVERIFY(!w.settings.isVisible());
+        QCOMPARE(stored(tt).gun.toDouble(), 5.0);
+    }
+
     void closeBoxLeavesThePendingEdit() {
         UiTables tt;
         Open w(tt);
