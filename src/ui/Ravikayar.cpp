@@ -6,6 +6,7 @@
 #include "controls/DBEdit.h"
 #include "data/Dataset.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -68,6 +69,7 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
 
     Button1 = new QPushButton(QStringLiteral("Kaydet"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    // Not a default button: Return presses it only while it has the focus (keyPressEvent).
     Button1->setAutoDefault(false);
     s.place(Button1, 176, 112, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TAyarlar1::Button1Click);
@@ -81,6 +83,24 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
 
 TAyarlar1::~TAyarlar1() {
     Ayarlar1 = nullptr;
+}
+
+void TAyarlar1::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Does not close the window: only "Kaydet" stores, and the close box keeps the edit.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button is pressed by Return, as on the desktops our users come from.
+        if (focusWidget() == Button1)
+            Button1->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void TAyarlar1::Button1Click() {

@@ -20,6 +20,9 @@ public:
     // "Kaydet": edit, store, close.
     void Button1Click();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TMenu1* menu_;
     DBCheckBox* DBCheckBox1;

@@ -7,6 +7,7 @@
 #include "ui/controls/DBCheckBox.h"
 #include "ui/controls/DBEdit.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace ravik;
@@ -153,6 +154,42 @@ private slots:
         QCOMPARE(shownErrors(), QStringList{});
         QVERIFY(!w.settings.isVisible());
         QCOMPARE(stored(tt).gun.toDouble(), 5.0);
+    }
+
+    void keys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Return on Kaydet") << "save" << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter on Kaydet") << "save" << int(Qt::Key_Enter) << true;
+        QTest::newRow("Return in Gün") << "days" << int(Qt::Key_Return) << false;
+        QTest::newRow("Escape on Kaydet") << "save" << int(Qt::Key_Escape) << false;
+        QTest::newRow("Escape in Gün") << "days" << int(Qt::Key_Escape) << false;
+    }
+
+    void keys() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, closed);
+        UiTables tt;
+        Open w(tt);
+        w.days->setFocus();
+        w.days->selectAll();
+        QTest::keyClicks(w.days, "3");
+        QWidget* target = focus == "save" ? static_cast<QWidget*>(w.save) : w.days;
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(w.settings.isVisible(), !closed);
+        QCOMPARE(stored(tt).gun.toDouble(), closed ? 3.0 : 0.0);
+    }
+
+    // The program loads Qt's Turkish texts for the standard buttons and dialogs.
+    void standardButtonsSpeakTurkish() {
+        QMessageBox box(QMessageBox::NoIcon, "Mesaj", "?", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Evet"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Hayır"));
+        QMessageBox ok(QMessageBox::Critical, "RavikPro", "!", QMessageBox::Ok);
+        QCOMPARE(ok.button(QMessageBox::Ok)->text().remove('&'), QString("Tamam"));
     }
 
     void closeBoxLeavesThePendingEdit() {
