@@ -18,9 +18,9 @@ wm_pid=$!
 for _ in $(seq 150); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
-# Starts the program in $work.
+# Starts the program in $work, with the command-line arguments given (it takes none).
 start_app() {
-    (cd "$work" && exec "$bin/ravikpro") >"$work.log" 2>&1 &
+    (cd "$work" && exec "$bin/ravikpro" "$@") >"$work.log" 2>&1 &
     app_pid=$!
 }
 
@@ -65,7 +65,14 @@ client_geometry() {
 # Clicks at (x, y) of window $1's client area, in layout pixels.
 click_in() {
     client_geometry "$1"
-    xdotool mousemove --sync $(($X + $2)) $(($Y + $3)) click 1
+    local x=$(($X + $2)) y=$(($Y + $3))
+    # --sync waits for a motion, which never comes when the pointer is there already.
+    eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=' | sed 's/^/mouse_/')"
+    if [ "$mouse_X" = "$x" ] && [ "$mouse_Y" = "$y" ]; then
+        xdotool click 1
+    else
+        xdotool mousemove --sync "$x" "$y" click 1
+    fi
     sleep 0.4
 }
 
@@ -79,4 +86,16 @@ copy_focused() {
     xdotool key ctrl+a ctrl+c
     sleep 0.2
     xclip -o -selection clipboard
+}
+
+# Fails unless window $1 asks the window manager for a close box only: its Motif hints name no
+# minimise or maximise function or button, and the manager offers no maximising.
+asks_close_box_only() {
+    local hints functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //')
+    IFS=', ' read -r _ functions decorations _ <<<"$hints"
+    [ -n "$functions" ] && [ $((functions)) -ne 0 ] && [ $((functions & 0x18)) -eq 0 ] &&
+        [ $((decorations & 0x60)) -eq 0 ] || fail "window $1 asks for more than a close box: $hints"
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "window $1 can be maximised"
+    return 0
 }

@@ -1,7 +1,8 @@
-# A folder with tables: the main window "RavikPro 1.1" shows centred, and closes cleanly.
+# A folder with tables: the main window "RavikPro 1.1" shows centred, and closes cleanly. Qt's
+# own options on the command line change nothing.
 . "$E2E_LIB" "$1"
 new_tables
-start_app
+start_app -qwindowtitle Foo
 win=$(wait_window "RavikPro 1.1")
 sleep 0.5
 client_geometry "$win"
