@@ -74,6 +74,9 @@ public:
 
     // A new, empty table file; refuses to touch an existing one.
     static void createFile(const QString& path, const TableDef& def);
+    // Lowers SQLite's largest value (bytes) for files opened afterwards, so tests can reach it
+    // without gigabytes; 0 puts back SQLite's own.
+    static void lowerLengthLimit(int bytes);
 
 private:
     [[noreturn]] void fail(const QString& what) const;
@@ -83,6 +86,7 @@ private:
     RowValues rowFrom(sqlite3_stmt* st) const;
     void dropReadAhead();
     void exec(sqlite3_stmt* st);
+    void checkLengths(const RowValues& row, const QList<bool>* changed) const;
 
     const TableDef& def_;
     QString path_;

@@ -9,6 +9,9 @@ namespace ravik {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("RavikPro"));
+    // Only the main window ends the program (its close handler quits): closing the picture
+    // viewer while the main window is hidden must not.
+    setQuitOnLastWindowClosed(false);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
