@@ -23,8 +23,8 @@ void PictureHolder::setPicture(const QImage& picture) {
 TResim1::TResim1() {
     setObjectName(QStringLiteral("Resim1"));
     setWindowTitle(QStringLiteral("Resim"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     const WindowScale s;
     setFont(s.windowFont());
     setFixedSize(s(140), s(93));
