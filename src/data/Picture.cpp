@@ -2,6 +2,7 @@
 
 #include "text/Errors.h"
 
+#include <QBuffer>
 #include <QtEndian>
 
 namespace ravik {
@@ -10,8 +11,10 @@ namespace {
 
 constexpr qsizetype kGraphicHeader = 8;
 constexpr qsizetype kFileHeader = 14;
-// Far beyond any photo a shop keeps; stops a forged header from asking for gigabytes.
-constexpr qint64 kMaxPixels = qint64(30000) * 30000;
+// 256 MB once decoded at four bytes a pixel: far beyond any photo a shop keeps, and the most
+// Qt's image readers allocate. Compressed pixel rows can claim any size in a few bytes, so the
+// header's own size is all there is to check.
+constexpr qint64 kMaxPixels = qint64(256) * 1024 * 1024 / 4;
 
 [[noreturn]] void streamReadError() {
     throw Error(QStringLiteral("Stream read error"));
@@ -102,6 +105,19 @@ QImage readPicture(const QByteArray& bytes) {
     if (!image.loadFromData(reinterpret_cast<const uchar*>(p), int(n), "BMP") || image.isNull())
         notValid();
     return image;
+}
+
+QByteArray bitmapFile(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        notValid();
+    return bytes;
+}
+
+QByteArray pictureFieldBytes(const QImage& image) {
+    return image.isNull() ? QByteArray() : withGraphicHeader(bitmapFile(image));
 }
 
 QByteArray withGraphicHeader(const QByteArray& bitmapFile) {

@@ -13,4 +13,9 @@ QImage readPicture(const QByteArray& bytes);
 // The 8-byte graphic header followed by the bitmap file bytes.
 QByteArray withGraphicHeader(const QByteArray& bitmapFile);
 
+// The image as a bitmap file; throws "Bitmap image is not valid" when it cannot be written.
+QByteArray bitmapFile(const QImage& image);
+// What the picture box writes into the field: empty for no picture, else a headed bitmap.
+QByteArray pictureFieldBytes(const QImage& image);
+
 } // namespace ravik

@@ -59,6 +59,8 @@ bool compatible(FieldKind expected, const QString& actual) {
     }
 }
 
+int lengthLimit = 0;
+
 constexpr int kReadAheadRows = 64;
 constexpr int kReadAheadSkips = 256;
 
@@ -120,6 +122,8 @@ void SqliteStore::open(const QString& path) {
     try {
         // A rollback journal keeps the table in one file; FULL makes each commit durable.
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (lengthLimit > 0)
+            sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, lengthLimit);
         if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("Cannot open table file %1: %2")
                      .arg(path_, QString::fromUtf8(sqlite3_errmsg(db_))));
@@ -378,6 +382,28 @@ void bindSlot(sqlite3_stmt* st, int at, const FieldDef& f, const Slot& s) {
 
 } // namespace
 
+void SqliteStore::lowerLengthLimit(int bytes) {
+    lengthLimit = bytes;
+}
+
+// SQLite refuses a value over its limit only when it is bound and then stores the column as
+// empty, so a picture file that is too large would be lost while the post seemed to succeed.
+void SqliteStore::checkLengths(const RowValues& row, const QList<bool>* changed) const {
+    const qint64 most = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        if (columnOf_[i] < 0 || (changed && !changed->value(i)) ||
+            def_.fields[i].kind != FieldKind::Graphic)
+            continue;
+        const qint64 size = row[i].value.toByteArray().size();
+        if (size > most)
+            fail(QStringLiteral("Field '%1' is too large to store: %2 bytes, the table takes at "
+                                "most %3 bytes")
+                     .arg(def_.fields[i].name)
+                     .arg(size)
+                     .arg(most));
+    }
+}
+
 int SqliteStore::exec(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -394,6 +420,7 @@ void SqliteStore::failGone() const {
 }
 
 qint64 SqliteStore::insertRow(const RowValues& row) {
+    checkLengths(row, nullptr);
     dropReadAhead();
     QStringList names, params;
     QList<int> fields;
@@ -417,6 +444,7 @@ qint64 SqliteStore::insertRow(const RowValues& row) {
 }
 
 void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed) {
+    checkLengths(row, &changed);
     dropReadAhead();
     QStringList sets;
     QList<int> fields;

@@ -76,6 +76,9 @@ public:
 
     // A new, empty table file; refuses to touch an existing one.
     static void createFile(const QString& path, const TableDef& def);
+    // Lowers SQLite's largest value (bytes) for files opened afterwards, so tests can reach it
+    // without gigabytes; 0 puts back SQLite's own.
+    static void lowerLengthLimit(int bytes);
 
 private:
     [[noreturn]] void fail(const QString& what) const;
@@ -87,6 +90,7 @@ private:
     // Runs and finalises a write; returns the rows it changed.
     int exec(sqlite3_stmt* st);
     [[noreturn]] void failGone() const;
+    void checkLengths(const RowValues& row, const QList<bool>* changed) const;
 
     const TableDef& def_;
     QString path_;

@@ -19,6 +19,9 @@ char* noArgv[] = {programName, nullptr};
 Application::Application() : QApplication(noArgc, noArgv) {
     setApplicationName(QStringLiteral("RavikPro"));
     loadTurkishTranslations();
+    // Only the main window ends the program (its close handler quits): closing the picture
+    // viewer while the main window is hidden must not.
+    setQuitOnLastWindowClosed(false);
     // Sees a press after its focus change and before the widget does.
     installEventFilter(this);
 }

@@ -10,6 +10,7 @@
 #include "controls/DBImage.h"
 #include "controls/DBMemo.h"
 #include "controls/DatePicker.h"
+#include "controls/OpenPictureDialog.h"
 #include "controls/Prompts.h"
 #include "data/BalanceRule.h"
 #include "data/DataSource.h"
@@ -23,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
@@ -103,6 +106,7 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     PageControl1 = named<QTabWidget>(this, "PageControl1");
     buildPages(s);
     buildStatusBar(s);
+    buildPictureMenu();
     Edit1 = named<QLineEdit>(this, "Edit1");
     setBackground(Edit1, QColor(255, 206, 254));
     s.place(Edit1, 13, 47, 137, 21);
@@ -244,10 +248,13 @@ void TMenu1::buildPages(const WindowScale& s) {
     s.placeAuto(
         label(general, "Label8", QStringLiteral("Resim"), styled(s.windowFont(), false, true)), 368,
         8);
-    auto* placeholder = named<QLabel>(general, "Image1");
-    placeholder->setPixmap(QPixmap(QStringLiteral(":/art/resim-yok.png")));
-    placeholder->setScaledContents(true);
-    s.place(placeholder, 368, 24, 113, 129);
+    // Stacked from the bottom: the placeholder, the two animation pictures, the picture box. A
+    // press reaches the topmost one that is shown and takes the mouse.
+    Image1 = named<QLabel>(general, "Image1");
+    Image1->setPixmap(QPixmap(QStringLiteral(":/art/resim-yok.png")));
+    Image1->setScaledContents(true);
+    Image1->installEventFilter(this);
+    s.place(Image1, 368, 24, 113, 129);
     for (const char* name : {"Image2", "Image3"}) {
         auto* frame = named<QLabel>(general, name);
         frame->setScaledContents(true);
@@ -328,6 +335,25 @@ void TMenu1::buildStatusBar(const WindowScale& s) {
     }
 }
 
+void TMenu1::buildPictureMenu() {
+    PopupMenu1 = named<QMenu>(this, "PopupMenu1");
+    const struct {
+        const char* name;
+        QString caption;
+        void (TMenu1::*click)();
+    } items[] = {{"ResimEkle1", QStringLiteral("Resim Ekle"), &TMenu1::ResimEkle1Click},
+                 {"ResimSil1", QStringLiteral("Resim Sil"), &TMenu1::ResimSil1Click},
+                 {"Gster1", QStringLiteral("Göster"), &TMenu1::Gster1Click}};
+    for (const auto& item : items) {
+        QAction* action = PopupMenu1->addAction(item.caption);
+        action->setObjectName(QLatin1String(item.name));
+        connect(action, &QAction::triggered, this, item.click);
+    }
+    DBImage1->setPopupMenu(PopupMenu1);
+    OpenPictureDialog1 = new OpenPictureDialog(this);
+    OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
+}
+
 void TMenu1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = width(), h = height();
@@ -393,6 +419,31 @@ void TMenu1::closeEvent(QCloseEvent* event) {
     event->accept();
     // The program ends with its main window, whatever other windows are open.
     QCoreApplication::quit();
+}
+
+bool TMenu1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Image1)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        image1Down_ = e->button() == Qt::LeftButton;
+        const QPoint at = e->position().toPoint();
+        Image1MouseDown(Image1, e->button(), e->modifiers(), at.x(), at.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The menu opened by the press normally takes this release itself.
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton && std::exchange(image1Down_, false) &&
+            Image1->rect().contains(e->position().toPoint()))
+            Image1Click(Image1);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // --- navigation ----------------------------------------------------------------------------
@@ -501,6 +552,40 @@ void TMenu1::SpeedButton6Click() {
 
 void TMenu1::SpeedButton8Click() {
     FormShow(SpeedButton8);
+}
+
+// --- picture commands ----------------------------------------------------------------------
+
+void TMenu1::Image1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    // The window's outer corner plus the two offsets inside it: the frame, the caption bar and
+    // the tab row are left out, so the menu opens up and to the left of the pointer.
+    Prompts::instance().popup(PopupMenu1,
+                              pos() + PageControl1->pos() + Image1->pos() + QPoint(x, y));
+}
+
+void TMenu1::Image1Click(QObject*) {
+    Prompts::instance().popup(PopupMenu1, QPoint(0, 0));
+}
+
+void TMenu1::ResimEkle1Click() {
+    if (!OpenPictureDialog1->execute(this))
+        return;
+    Table1->edit();
+    Table1->fieldByName(QStringLiteral("Resim"))->loadFromFile(OpenPictureDialog1->fileName());
+    DBImage1->show();
+}
+
+void TMenu1::ResimSil1Click() {
+    Table1->edit();
+    Table1->fieldByName(QStringLiteral("Resim"))->clear();
+    DBImage1->hide();
+}
+
+void TMenu1::Gster1Click() {
+    if (!Resim1)
+        return;
+    Resim1->Image1->setPicture(DBImage1->picture());
+    Resim1->showViewer(this);
 }
 
 } // namespace ravik

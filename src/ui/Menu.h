@@ -8,6 +8,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class QFrame;
+class QMenu;
 class QWindow;
 
 namespace ravik {
@@ -19,6 +20,7 @@ class DBGrid;
 class DBImage;
 class DBMemo;
 class DatePicker;
+class OpenPictureDialog;
 class WindowScale;
 
 // The main window: tool bar, name list, the current customer on four tab pages, status bar.
@@ -59,16 +61,24 @@ public:
     void Edit1Change();
     void DateTimePicker1DropDown();
     void DateTimePicker1Change();
+    void Image1MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                         int x, int y);
+    void Image1Click(QObject* sender);
+    void ResimEkle1Click();
+    void ResimSil1Click();
+    void Gster1Click();
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar(const WindowScale& s);
     void buildPages(const WindowScale& s);
     void buildStatusBar(const WindowScale& s);
+    void buildPictureMenu();
     void pictureBoxRule();
     void recordCounter();
     static bool isOwnForm(const QWindow* window);
@@ -84,7 +94,11 @@ private:
     DBGrid* DBGrid1;
     QTabWidget* PageControl1;
     QLineEdit* Edit1;
+    QLabel* Image1;
     DBImage* DBImage1;
+    QMenu* PopupMenu1;
+    OpenPictureDialog* OpenPictureDialog1;
+    bool image1Down_ = false;
     DBEdit* DBEdit4;
     DatePicker* DateTimePicker1;
     QFrame* StatusBar1;

@@ -2,20 +2,65 @@
 
 #include "WindowScale.h"
 
+#include <QEvent>
+
 namespace ravik {
+
+PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+}
+
+void PictureHolder::setPicture(const QImage& picture) {
+    picture_ = picture.copy();
+    if (picture_.isNull()) {
+        clear();
+        return;
+    }
+    setPixmap(QPixmap::fromImage(picture_));
+    resize(picture_.size());
+}
 
 TResim1::TResim1() {
     setObjectName(QStringLiteral("Resim1"));
     setWindowTitle(QStringLiteral("Resim"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     const WindowScale s;
     setFont(s.windowFont());
-    resize(s(140), s(93));
+    setFixedSize(s(140), s(93));
+    Image1 = new PictureHolder(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    s.place(Image1, 0, 0, 81, 65);
     Resim1 = this;
 }
 
 TResim1::~TResim1() {
     Resim1 = nullptr;
+}
+
+void TResim1::showViewer(const QWidget* over) {
+    if (!placed_ && over) {
+        placed_ = true;
+        // The frame is not known before the window first shows: take the main window's.
+        const QRect main = over->frameGeometry();
+        const QSize outer = size() + (main.size() - over->size());
+        move(main.x() + (main.width() - outer.width()) / 2,
+             main.y() + (main.height() - outer.height()) / 2);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TResim1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TResim1::FormActivate() {
+    // The dialog frame does not let the user resize: the client area is exactly the holder.
+    setFixedSize(Image1->size());
 }
 
 } // namespace ravik

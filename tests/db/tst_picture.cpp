@@ -47,6 +47,13 @@ private slots:
         qToLittleEndian<quint32>(5, badInfo.data() + 14);
         QByteArray noWidth = bmp;
         qToLittleEndian<qint32>(0, noWidth.data() + 18);
+        // Sizes no photo has; compressed rows could claim them in a few bytes.
+        QByteArray absurd = bmp;
+        qToLittleEndian<qint32>(100000, absurd.data() + 18);
+        qToLittleEndian<qint32>(100000, absurd.data() + 22);
+        QByteArray absurdRle = absurd;
+        qToLittleEndian<quint16>(8, absurdRle.data() + 28);
+        qToLittleEndian<quint32>(1, absurdRle.data() + 30);
         QByteArray bitsPerPixel = bmp;
         qToLittleEndian<quint16>(7, bitsPerPixel.data() + 28);
 
@@ -71,6 +78,9 @@ private slots:
                               << "Bitmap image is not valid";
         QTest::newRow("unknown info header") << badInfo << "Bitmap image is not valid";
         QTest::newRow("no width") << noWidth << "Bitmap image is not valid";
+        QTest::newRow("100000 x 100000") << absurd << "Bitmap image is not valid";
+        QTest::newRow("100000 x 100000 run-length coded")
+            << absurdRle << "Bitmap image is not valid";
         QTest::newRow("odd bits per pixel") << bitsPerPixel << "Bitmap image is not valid";
     }
 

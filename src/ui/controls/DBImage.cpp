@@ -5,6 +5,11 @@
 #include "data/Picture.h"
 #include "text/Errors.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 
 namespace ravik {
@@ -18,6 +23,7 @@ DBImage::DBImage(QWidget* parent) : QFrame(parent) {
     p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
     setPalette(p);
     link_.onDataChange = [this] { load(); };
+    link_.onUpdateData = [this] { field()->setBytes(pictureFieldBytes(picture_)); };
 }
 
 void DBImage::load() {
@@ -33,6 +39,74 @@ void DBImage::load() {
     }
 }
 
+void DBImage::change(const QImage& image) {
+    if (!link_.edit())
+        return;
+    picture_ = image;
+    link_.setModified();
+    update();
+}
+
+void DBImage::copyToClipboard() const {
+    if (!picture_.isNull())
+        QGuiApplication::clipboard()->setImage(picture_);
+}
+
+void DBImage::cutToClipboard() {
+    copyToClipboard();
+    change(QImage());
+}
+
+void DBImage::pasteFromClipboard() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return;
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return;
+    // A bitmap has no transparency: see-through parts of a pasted screenshot become white.
+    if (image.hasAlphaChannel()) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, image);
+        image = opaque;
+    }
+    change(image);
+}
+
+void DBImage::keyPressEvent(QKeyEvent* event) {
+    if (handleEscape(event))
+        return;
+    if (event->matches(QKeySequence::Copy))
+        copyToClipboard();
+    else if (event->matches(QKeySequence::Cut))
+        cutToClipboard();
+    else if (event->matches(QKeySequence::Paste))
+        pasteFromClipboard();
+    else
+        QFrame::keyPressEvent(event);
+}
+
+void DBImage::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void DBImage::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    update();
+    if (movesOn(event))
+        link_.updateRecord();
+}
+
+void DBImage::contextMenuEvent(QContextMenuEvent* event) {
+    if (!popupMenu_)
+        return;
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : mapToGlobal(QPoint(0, 0));
+    Prompts::instance().popup(popupMenu_, at);
+}
+
 void DBImage::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
@@ -43,7 +117,8 @@ void DBImage::paintEvent(QPaintEvent* event) {
                         inside.y() + (inside.height() - picture_.height()) / 2);
         painter.drawImage(at, picture_);
     }
-    if (hasFocus() || (window() && window()->focusWidget() == this)) {
+    // The frame marks the window's active control, also while another window has the focus.
+    if (window() && window()->focusWidget() == this) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(inside.adjusted(0, 0, -1, -1));
     }

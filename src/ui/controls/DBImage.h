@@ -1,32 +1,44 @@
 #pragma once
 
-#include "FieldDataLink.h"
+#include "FieldControl.h"
 
 #include <QFrame>
 #include <QImage>
+
+class QMenu;
 
 namespace ravik {
 
 // The picture box: shows the field's picture at its natural size, centred and clipped, on the
 // tooltip background. Content it cannot decode is reported and leaves the background showing;
-// it never stops what loaded the record.
-class DBImage : public QFrame {
+// it never stops what loaded the record. With the focus it copies, cuts and pastes bitmaps with
+// the clipboard; a cut or pasted picture reaches the field as a headed bitmap (or empty) when
+// the record is posted or the focus moves on.
+class DBImage : public QFrame, public FieldControl {
     Q_OBJECT
 public:
     explicit DBImage(QWidget* parent = nullptr);
-    void setDataSource(DataSource* source) { link_.setDataSource(source); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    Field* field() const { return link_.field(); }
     const QImage& picture() const { return picture_; }
+    // The menu a right-click or the context-menu key opens.
+    void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+
+    void copyToClipboard() const;
+    void cutToClipboard();
+    void pasteFromClipboard();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void load();
+    void change(const QImage& image);
 
-    FieldDataLink link_;
     QImage picture_;
+    QMenu* popupMenu_ = nullptr;
 };
 
 } // namespace ravik

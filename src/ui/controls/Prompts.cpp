@@ -2,8 +2,14 @@
 
 #include "ErrorDisplay.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
 
 namespace ravik {
 
@@ -47,11 +53,78 @@ void Prompts::message(QWidget* parent, const QString& caption, const QString& te
     box.exec();
 }
 
-QString Prompts::openFile(QWidget* parent, const QString& filter, QString* selectedFilter) {
-    asked.append({QStringLiteral("file"), QString(), filter});
+namespace {
+
+// The pane beside the file list that shows the selected picture, shrunk to fit.
+void addPreviewPane(QFileDialog& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* pane = new QLabel(&dialog);
+    pane->setObjectName(QStringLiteral("PreviewPane"));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    const int side = dialog.fontMetrics().height() * 12;
+    pane->setFixedSize(side, side);
+    grid->addWidget(pane, 1, grid->columnCount(), grid->rowCount() - 1, 1, Qt::AlignTop);
+    QObject::connect(
+        &dialog, &QFileDialog::currentChanged, pane, [pane, side](const QString& path) {
+            pane->clear();
+            if (!QFileInfo(path).isFile())
+                return;
+            QImageReader reader(path);
+            const QSize size = reader.size();
+            // Shrunk while reading where the format allows it; Qt's allocation limit guards the
+            // rest.
+            if (size.isValid() && (size.width() > side || size.height() > side))
+                reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+            const QImage image = reader.read();
+            if (!image.isNull())
+                pane->setPixmap(QPixmap::fromImage(
+                    image.width() > side || image.height() > side
+                        ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                        : image));
+        });
+}
+
+} // namespace
+
+QString Prompts::openFile(QWidget* parent, const QStringList& filters, QString* selectedFilter,
+                          const QString& startFile) {
+    asked.append({QStringLiteral("file"), *selectedFilter, startFile});
     if (scripted_)
         return files_.isEmpty() ? QString() : files_.takeFirst();
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, selectedFilter);
+    // Qt's own dialog on every desktop: it has room for the preview pane.
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setSizeGripEnabled(true);
+    addPreviewPane(dialog);
+    dialog.selectNameFilter(selectedFilter->isEmpty() ? filters.value(0) : *selectedFilter);
+    if (!startFile.isEmpty())
+        dialog.selectFile(startFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+
+void Prompts::popup(QMenu* menu, const QPoint& at) {
+    asked.append({QStringLiteral("menu"), menu->objectName(),
+                  QStringLiteral("%1,%2").arg(at.x()).arg(at.y())});
+    if (!scripted_) {
+        menu->exec(at);
+        return;
+    }
+    if (menuChoices_.isEmpty())
+        return;
+    const QString choice = menuChoices_.takeFirst();
+    for (QAction* action : menu->actions())
+        if (action->objectName() == choice)
+            action->trigger();
 }
 
 int Prompts::runModal(QDialog* dialog) {

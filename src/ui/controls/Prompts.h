@@ -8,6 +8,8 @@
 
 class QWidget;
 class QDialog;
+class QMenu;
+class QPoint;
 
 namespace ravik {
 
@@ -16,7 +18,7 @@ namespace ravik {
 class Prompts {
 public:
     struct Asked {
-        QString kind; // "error", "question", "message", "file", "modal"
+        QString kind; // "error", "question", "message", "file", "modal", "menu"
         QString caption;
         QString text;
     };
@@ -32,8 +34,14 @@ public:
                                          QMessageBox::Icon icon = QMessageBox::NoIcon);
     // A message with one OK button, no icon.
     void message(QWidget* parent, const QString& caption, const QString& text);
-    // A file to open; empty when cancelled.
-    QString openFile(QWidget* parent, const QString& filter, QString* selectedFilter);
+    // A picture file to open, through Qt's own dialog with a preview pane; empty when cancelled.
+    // Starts from `startFile` and the filter in `selectedFilter` (the first when empty), which
+    // takes the filter confirmed. A name typed for a file that does not exist is accepted.
+    QString openFile(QWidget* parent, const QStringList& filters, QString* selectedFilter,
+                     const QString& startFile);
+    // Opens a popup menu with its top-left corner at the screen point and returns when it has
+    // closed (its chosen action has run).
+    void popup(QMenu* menu, const QPoint& at);
     // Shows a dialog modally and returns its result.
     int runModal(QDialog* dialog);
     // Tests may run modal dialogs themselves (show, drive, close) instead of exec().
@@ -46,6 +54,8 @@ public:
     bool scripted() const { return scripted_; }
     void queueAnswer(QMessageBox::StandardButton answer) { answers_.append(answer); }
     void queueFile(const QString& path) { files_.append(path); }
+    // The object name of the menu item to choose at the next popup (none: the menu is dismissed).
+    void queueMenuChoice(const QString& item) { menuChoices_.append(item); }
     QList<Asked> asked;
     // What was asked since the last call, and forgets it.
     QList<Asked> takeAsked();
@@ -54,6 +64,7 @@ private:
     bool scripted_ = false;
     QList<QMessageBox::StandardButton> answers_;
     QStringList files_;
+    QStringList menuChoices_;
 };
 
 } // namespace ravik

@@ -1,0 +1,84 @@
+# A bitmap loaded through the real picture dialog is stored byte for byte by "Kaydet", shows in
+# the box after a restart, and "Göster" opens the viewer sized to it; closing the viewer leaves
+# the program running.
+. "$E2E_LIB" "$1"
+new_tables
+sql Veri.db "INSERT INTO Veri (Isim) VALUES ('Ali');"
+
+# A 200 x 150 24-bit bitmap, all one colour.
+le32() {
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+}
+pixels=$((600 * 150))
+{
+    printf 'BM'; le32 $((54 + pixels)); le32 0; le32 54
+    le32 40; le32 200; le32 150; printf '\x01\x00\x18\x00'; le32 0; le32 $pixels
+    le32 2835; le32 2835; le32 0; le32 0
+    head -c $pixels /dev/zero | tr '\0' '\200'
+} >"$work/pic.bmp"
+
+# Opens the picture menu from the placeholder and picks item $1 (1-based) by keyboard.
+menu_item() {
+    click_page "$win" 420 80
+    sleep 0.5
+    xdotool windowactivate --sync "$win"
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.5
+}
+
+start_app
+win=$(wait_window "RavikPro 1.1")
+sleep 0.5
+menu_item 1                                  # Resim Ekle
+dialog=""
+for _ in $(seq 50); do
+    dialog=$(xdotool getactivewindow 2>/dev/null || true)
+    [ -n "$dialog" ] && [ "$dialog" != "$win" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] && [ "$dialog" != "$win" ] || fail "no picture dialog"
+xdotool windowactivate --sync "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/pic.bmp"
+xdotool key Return
+sleep 0.8
+[ "$(xdotool getactivewindow)" = "$win" ] || { [ -n "${E2E_SHOT:-}" ] && import -window root "$E2E_SHOT"; fail "the dialog did not close"; }
+click_in "$win" 453 20                       # Kaydet
+wmctrl -c "RavikPro 1.1"
+wait_exit
+sql Veri.db "SELECT writefile('$work/stored.bin', Resim) FROM Veri;" >/dev/null
+cmp -s "$work/pic.bmp" "$work/stored.bin" || fail "the stored picture differs from the file"
+
+start_app
+win=$(wait_window "RavikPro 1.1")
+sleep 0.5
+# The box lies over the placeholder: copying from it gives what it shows.
+click_page "$win" 420 80
+xdotool key Escape
+sleep 0.3
+xdotool windowactivate --sync "$win"
+xdotool key ctrl+c
+sleep 0.3
+xclip -o -selection clipboard -t image/png >"$work/shown.png" 2>/dev/null || fail "the box shows no picture"
+size=$(od -An -tu1 -j16 -N8 "$work/shown.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+[ "$size" = "200x150" ] || fail "the box shows a picture of $size"
+
+xdotool mousemove --sync 0 0
+client_geometry "$win"
+xdotool mousemove --sync $((X + page_x + 420)) $((Y + page_y + 80)) click 3
+sleep 0.5
+xdotool windowactivate --sync "$win"
+xdotool key Down Down Down Return             # Göster
+viewer=$(wait_window Resim)
+sleep 0.5
+client_geometry "$viewer"
+[ "$WIDTH x $HEIGHT" = "200 x 150" ] || fail "the viewer is $WIDTH x $HEIGHT"
+wmctrl -c Resim
+sleep 0.8
+kill -0 "$app_pid" 2>/dev/null || fail "closing the viewer ended the program"
+xdotool search --onlyvisible --name "^Resim\$" >/dev/null 2>&1 && fail "the viewer is still open"
+wmctrl -c "RavikPro 1.1"
+wait_exit
+echo "PASS picture"

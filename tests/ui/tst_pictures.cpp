@@ -1,0 +1,454 @@
+// The picture menu and its commands, the picture box with the clipboard, the picture viewer.
+#include "UiFixture.h"
+
+#include "data/Picture.h"
+#include "data/SqliteStore.h"
+#include "text/ActiveSettings.h"
+#include "ui/Application.h"
+#include "ui/Menu.h"
+#include "ui/Resim.h"
+#include "ui/WindowScale.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBImage.h"
+#include "ui/controls/OpenPictureDialog.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <unistd.h>
+
+using namespace ravik;
+
+namespace {
+
+QString look(const TMenu1& menu) {
+    const bool editing = !menu.findChild<QToolButton*>("SpeedButton3")->isHidden();
+    const bool addable = menu.findChild<QToolButton*>("SpeedButton1")->isEnabled();
+    return editing && !addable ? "editing" : !editing && addable ? "normal" : "mixed";
+}
+
+// The menus opened since the last call, as "x,y".
+QStringList menusOpened() {
+    QStringList points;
+    for (const auto& a : Prompts::instance().takeAsked())
+        if (a.kind == "menu")
+            points << a.text;
+    return points;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray storedPicture(const UiTables& tt) {
+    auto t = tt.customers();
+    t->first();
+    return t->fieldByName("Resim")->bytes();
+}
+
+const QByteArray kIcon("\0\0\1\0\1\0\20\20\0\0 an icon, long enough to be read", 42);
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        setActiveFormat(FormatSettings::turkish());
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // The press handler's point leaves out the frame, the caption bar and the tab row; a click
+    // opens at the screen's corner; a right-click on the box at the pointer.
+    void menuPoints() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
+        TMenu1 menu(tt.dir.path());
+        menu.move(100, 50);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        Prompts::instance().takeAsked();
+        const WindowScale s;
+        auto* placeholder = menu.findChild<QLabel*>("Image1");
+        QTest::mousePress(placeholder, Qt::RightButton, {}, QPoint(5, 7));
+        const QPoint corner = menu.pos();
+        QCOMPARE(menusOpened(), QStringList{QString("%1,%2")
+                                                .arg(corner.x() + s(169) + s(368) + 5)
+                                                .arg(corner.y() + s(46) + s(24) + 7)});
+        QTest::mouseRelease(placeholder, Qt::RightButton, {}, QPoint(5, 7));
+        menu.Image1Click(placeholder);
+        QCOMPARE(menusOpened(), QStringList{"0,0"});
+
+        // A shown animation picture that takes the mouse lies over the placeholder.
+        auto* frame = menu.findChild<QLabel*>("Image2");
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        frame->show();
+        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {},
+                          placeholder->mapTo(&menu, QPoint(5, 7)));
+        QCOMPARE(menusOpened(), QStringList{});
+
+        menu.FormActivate(); // the customer has a picture: the box lies over everything
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(menu.windowHandle(), Qt::RightButton, {},
+                          box->mapTo(&menu, QPoint(9, 11)));
+        const QPoint pointer = box->mapToGlobal(QPoint(9, 11));
+        QCOMPARE(menusOpened(), QStringList{QString("%1,%2").arg(pointer.x()).arg(pointer.y())});
+        box->setFocus();
+        // The window system turns the context-menu key into this event.
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint(1, 1));
+        QApplication::sendEvent(box, &key);
+        const QPoint boxCorner = box->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(menusOpened(),
+                 QStringList{QString("%1,%2").arg(boxCorner.x()).arg(boxCorner.y())});
+        menu.close();
+    }
+
+    // With the real menu: the press opens one menu, which takes the release of that press.
+    void leftClickOpensOneMenu() {
+        UiTables tt;
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        Prompts::instance().setScripted(false);
+        auto* placeholder = menu.findChild<QLabel*>("Image1");
+        const QPoint at = placeholder->mapTo(&menu, QPoint(20, 20));
+        int seen = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++seen;
+                QTest::mouseRelease(popup->windowHandle(), Qt::LeftButton, {},
+                                    popup->mapFromGlobal(menu.mapToGlobal(at)));
+                popup->close();
+            }
+        });
+        closer.start(20);
+        QTest::mousePress(menu.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::qWait(100);
+        closer.stop();
+        Prompts::instance().setScripted(true);
+        QCOMPARE(seen, 1);
+        QCOMPARE(menusOpened().size(), 1);
+        menu.close();
+    }
+
+    void commandsInEachState_data() {
+        QTest::addColumn<QString>("setup");   // browse, typing, adding, empty, filtered
+        QTest::addColumn<QString>("command"); // add, delete
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("toolBar");
+        QTest::addColumn<bool>("boxShown");
+        for (const QString command : {"add", "delete"}) {
+            const bool shown = command == "add";
+            const char* c = command == "add" ? "add" : "delete";
+            QTest::addRow("%s in browse", c) << "browse" << command << "edit"
+                                             << "editing" << shown;
+            QTest::addRow("%s while typing", c) << "typing" << command << "edit"
+                                                << "editing" << shown;
+            QTest::addRow("%s while adding", c) << "adding" << command << "insert"
+                                                << "editing" << shown;
+            QTest::addRow("%s on an empty table", c) << "empty" << command << "insert"
+                                                     << "editing" << shown;
+            QTest::addRow("%s with all filtered out", c) << "filtered" << command << "insert"
+                                                         << "editing" << shown;
+        }
+    }
+    void commandsInEachState() {
+        QFETCH(QString, setup);
+        QFETCH(QString, command);
+        UiTables tt;
+        if (setup != "empty")
+            tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
+                   bitmapBytes({7, 5}));
+        const QString file = writeFile(tt.dir, "pic.bmp", bitmapBytes({30, 20}));
+        TMenu1 menu(tt.dir.path());
+        menu.FormActivate();
+        if (setup == "typing") {
+            menu.Table1->edit();
+            menu.Table1->fieldByName("Tel1")->setAsString("555");
+        }
+        if (setup == "adding")
+            menu.SpeedButton1Click();
+        if (setup == "filtered")
+            menu.findChild<QLineEdit*>("Edit1")->setText("Z");
+        if (command == "add")
+            Prompts::instance().queueFile(file);
+        Prompts::instance().queueMenuChoice(command == "add" ? "ResimEkle1" : "ResimSil1");
+        menu.Image1Click(nullptr);
+        QTEST(QString(stateName(menu.Table1->state())), "state");
+        QTEST(look(menu), "toolBar");
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        QTEST(!box->isHidden(), "boxShown");
+        QCOMPARE(box->picture().size(), command == "add" ? QSize(30, 20) : QSize(0, 0));
+        QCOMPARE(shownErrors(), QStringList{});
+        menu.SpeedButton3Click();
+        auto t = tt.customers(); // the customer changed or added is the last one
+        t->last();
+        QCOMPARE(t->fieldByName("Resim")->bytes(),
+                 command == "add" ? bitmapBytes({30, 20}) : QByteArray());
+    }
+
+    // The file's bytes are stored unchanged whatever they hold; what cannot be shown is
+    // reported and the box shows empty.
+    void storedUnchanged_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("zero bytes") << QByteArray() << QStringList{};
+        QTest::newRow("icon") << kIcon << QStringList{"Bitmap image is not valid."};
+        QTest::newRow("bitmap cut short")
+            << bitmapBytes().left(40) << QStringList{"Stream read error."};
+    }
+    void storedUnchanged() {
+        QFETCH(QByteArray, bytes);
+        UiTables tt;
+        tt.addCustomers({"Ali"});
+        TMenu1 menu(tt.dir.path());
+        Prompts::instance().queueFile(writeFile(tt.dir, "file", bytes));
+        menu.ResimEkle1Click();
+        QTEST(shownErrors(), "errors");
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        QVERIFY(!box->isHidden());
+        QVERIFY(box->picture().isNull());
+        menu.SpeedButton3Click();
+        QCOMPARE(storedPicture(tt), bytes);
+        menu.DBGrid1CellClick();
+        QCOMPARE(box->isHidden(), bytes.isEmpty());
+    }
+
+    void unreadableFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("no permission") << "locked";
+    }
+    void unreadableFile() {
+        QFETCH(QString, kind);
+        if (kind == "locked" && geteuid() == 0)
+            QSKIP("root reads every file");
+        UiTables tt;
+        tt.addCustomers({"Ali"});
+        QString path = tt.dir.filePath("gone.bmp");
+        if (kind == "folder")
+            QDir(tt.dir.path()).mkdir(path = tt.dir.filePath("folder.bmp"));
+        if (kind == "locked")
+            QFile::setPermissions(path = writeFile(tt.dir, "locked.bmp", bitmapBytes()), {});
+        TMenu1 menu(tt.dir.path());
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        menu.Table1->edit();
+        menu.Table1->fieldByName("Tel1")->setAsString("555");
+        menu.Table1->fieldByName("Resim")->setBytes(bitmapBytes({4, 4}));
+        Prompts::instance().queueFile(path);
+        QVERIFY_THROWS_EXCEPTION(Error, menu.ResimEkle1Click());
+        try {
+            menu.ResimEkle1Click();
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), "Cannot open file " + QFileInfo(path).absoluteFilePath());
+        }
+        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
+        QCOMPARE(menu.Table1->fieldByName("Resim")->bytes(), bitmapBytes({4, 4}));
+        QCOMPARE(menu.Table1->fieldByName("Tel1")->asString(), QString("555"));
+        QVERIFY(box->isHidden());
+    }
+
+    // The dialog starts from the first filter, then from the last confirmed file and filter;
+    // cancelling it changes nothing.
+    void dialogRemembers() {
+        UiTables tt;
+        tt.addCustomers({"Ali"});
+        TMenu1 menu(tt.dir.path());
+        auto* dialog = menu.findChild<OpenPictureDialog*>("OpenPictureDialog1");
+        QCOMPARE(dialog->filters(),
+                 (QStringList{"Bitmaps (*.bmp)", "Icons (*.ico)", "Enhanced Metafiles (*.emf)",
+                              "Metafiles (*.wmf)"}));
+        Prompts& prompts = Prompts::instance();
+        menu.ResimEkle1Click(); // cancelled
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        const QString file = writeFile(tt.dir, "a.bmp", bitmapBytes());
+        prompts.queueFile(file);
+        menu.ResimEkle1Click();
+        menu.SpeedButton4Click();
+        menu.ResimEkle1Click(); // cancelled again
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QStringList starts;
+        for (const auto& a : prompts.takeAsked())
+            if (a.kind == "file")
+                starts << a.caption + "|" + a.text;
+        QCOMPARE(starts,
+                 (QStringList{"Bitmaps (*.bmp)|", "Bitmaps (*.bmp)|", "Bitmaps (*.bmp)|" + file}));
+    }
+
+    // A file too large for the table: a clear error on saving, the record stays in edit and
+    // what was stored is untouched.
+    void tooLargeForTable() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
+        SqliteStore::lowerLengthLimit(4000);
+        TMenu1 menu(tt.dir.path());
+        SqliteStore::lowerLengthLimit(0);
+        Prompts::instance().queueFile(writeFile(tt.dir, "big", QByteArray(5000, 'x')));
+        menu.ResimEkle1Click();
+        shownErrors();
+        try {
+            menu.SpeedButton3Click();
+            QFAIL("saved");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QString("Table1: Field 'Resim' is too large to store: 5000 "
+                                          "bytes, the table takes at most 4000 bytes"));
+        }
+        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
+        QCOMPARE(look(menu), QString("editing"));
+        QCOMPARE(storedPicture(tt), bitmapBytes());
+    }
+
+    void headedAndRawShowAlike() {
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)",
+                "INSERT INTO Veri (Isim, Resim) VALUES ('Can', ?)"},
+               bitmapBytes({150, 30}));
+        tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Isim = 'Can'"},
+               withGraphicHeader(bitmapBytes({150, 30})));
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        menu.FormActivate();
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        const QImage raw = box->grab().toImage();
+        menu.Table1->next();
+        QCOMPARE(box->grab().toImage(), raw);
+        QCOMPARE(box->picture().size(), QSize(150, 30));
+        menu.close();
+    }
+
+    // Copy, cut and paste through the clipboard; a cut or pasted picture is stored as a headed
+    // bitmap or as empty, on saving or when the focus moves on; Esc puts the field's back.
+    void clipboardRoundTrip() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
+               bitmapBytes({12, 8}));
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.FormActivate();
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        box->setFocus();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        clipboard->setText("text only");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse); // nothing to paste
+
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(clipboard->image().size(), QSize(12, 8));
+        QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier); // cut
+        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
+        QVERIFY(box->picture().isNull());
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->picture().size(), QSize(12, 8));
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        menu.SpeedButton3Click();
+        QCOMPARE(storedPicture(tt), QByteArray());
+
+        // A screenshot with see-through parts arrives as an opaque bitmap.
+        QImage shot(40, 30, QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        shot.setPixel(1, 1, qRgb(0, 0, 255));
+        clipboard->setImage(shot);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
+        menu.findChild<DBEdit*>("DBEdit1")->setFocus(); // moving on hands the picture over
+        const QByteArray written = menu.Table1->fieldByName("Resim")->bytes();
+        QCOMPARE(written.left(4), QByteArray("\1\0\0\1", 4));
+        menu.SpeedButton3Click();
+        QCOMPARE(storedPicture(tt), written);
+        const QImage back = readPicture(written);
+        QCOMPARE(back.size(), QSize(40, 30));
+        QCOMPARE(back.pixel(1, 1), qRgb(0, 0, 255));
+        QCOMPARE(back.pixel(2, 2), qRgb(255, 255, 255));
+        QCOMPARE(shownErrors(), QStringList{});
+        menu.close();
+    }
+
+    void viewerSizes() {
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim) VALUES ('Ali')",
+                "INSERT INTO Veri (Isim, Resim) VALUES ('Can', ?)"},
+               bitmapBytes({200, 150}));
+        TMenu1 menu(tt.dir.path());
+        TResim1 viewer;
+        menu.move(300, 200);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const WindowScale s;
+        const QSize design(s(140), s(93));
+        // Centred as a window of the design size with the same frame as the main window.
+        const QRect outer = menu.frameGeometry();
+        const QSize frame = outer.size() - menu.size();
+        const QPoint centred(outer.x() + (outer.width() - design.width() - frame.width()) / 2,
+                             outer.y() + (outer.height() - design.height() - frame.height()) / 2);
+
+        menu.Gster1Click(); // no picture
+        QTRY_COMPARE(viewer.size(), QSize(s(81), s(65)));
+        QVERIFY(QApplication::activeWindow() == &viewer);
+        QVERIFY(viewer.Image1->picture().isNull());
+        QCOMPARE(viewer.pos(), centred);
+
+        menu.Table1->next();
+        menu.activateWindow(); // the user goes back to the main window for the menu
+        QTRY_VERIFY(QApplication::activeWindow() == &menu);
+        menu.Gster1Click();
+        QTRY_COMPARE(viewer.size(), QSize(200, 150));
+        QCOMPARE(viewer.pos(), centred); // grown from its corner
+        QCOMPARE(viewer.Image1->geometry(), QRect(0, 0, 200, 150));
+        viewer.move(40, 60);
+        viewer.close();
+        QVERIFY(viewer.isHidden());
+        menu.Table1->first();
+        menu.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &menu);
+        menu.Gster1Click(); // no picture: the last size stays
+        QTRY_VERIFY(QApplication::activeWindow() == &viewer);
+        QCOMPARE(viewer.size(), QSize(200, 150));
+        QCOMPARE(viewer.pos(), QPoint(40, 60));
+        QCOMPARE(viewer.windowTitle(), QString("Resim"));
+        viewer.close();
+        menu.close();
+    }
+
+    // Closing the viewer never ends the program, also while the main window is hidden.
+    void closingViewerKeepsRunning() {
+        TResim1 viewer;
+        viewer.showViewer(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        bool quitted = true;
+        QEventLoop loop;
+        QTimer::singleShot(0, &viewer, &QWidget::close);
+        QTimer::singleShot(50, &loop, [&] {
+            quitted = false;
+            loop.quit();
+        });
+        loop.exec();
+        QVERIFY(!quitted);
+        QVERIFY(viewer.isHidden());
+    }
+};
+
+int main(int argc, char** argv) {
+    ravik::Application app;
+    TestPictures test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pictures.moc"
