@@ -68,6 +68,8 @@ private:
     void buildPages(const WindowScale& s);
     void buildStatusBar(const WindowScale& s);
     void pictureBoxRule();
+    // One reminder for the customer the walk stands on, modal.
+    void remind(const QString& birthday, double days);
     void recordCounter();
 
     QFrame* ToolBar1;

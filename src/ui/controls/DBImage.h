@@ -18,6 +18,8 @@ public:
     void setDataField(const QString& name) { link_.setFieldName(name); }
     Field* field() const { return link_.field(); }
     const QImage& picture() const { return picture_; }
+    // Shows the current record's picture now, also while the dataset's controls are frozen.
+    void refresh() { load(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
