@@ -116,9 +116,10 @@ void THatirlat1::showEvent(QShowEvent* event) {
     DBText3->refresh();
     DBImage1->refresh();
     fitTexts();
-    QDialog::showEvent(event);
     // Centred the first time; later it comes back where the user left it.
-    setAttribute(Qt::WA_Moved);
+    if (!testAttribute(Qt::WA_Moved))
+        centreOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void THatirlat1::keyPressEvent(QKeyEvent* event) {

@@ -20,11 +20,9 @@
 #include "text/Errors.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -348,12 +346,7 @@ void TMenu1::showFirstTime() {
     } catch (...) {
         Application::showCurrentException();
     }
-    // Centre the outer window: the frame around the client area is not known before it shows,
-    // so take the classic one (4 pixels each side, a 23-pixel caption).
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = size() + QSize(8, 27);
-    move(screen.x() + (screen.width() - outer.width()) / 2,
-         screen.y() + (screen.height() - outer.height()) / 2);
+    centreOnScreen(this);
     show();
     DBGrid1->setFocus();
     activateWindow();
