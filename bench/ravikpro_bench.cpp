@@ -5,9 +5,14 @@
 #include "data/Field.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
+#include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
+#include "ui/Hatirlat.h"
+#include "ui/Menu.h"
+#include "ui/controls/Prompts.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
@@ -30,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -458,6 +464,38 @@ Figures measureStock(const QString& folder) {
     return f;
 }
 
+// The birthday scan of the main window on 29 February, the rarest birthday of the generated
+// table: reminders are counted, not shown, so the figure is the walk and the matches' reads.
+Figures measureScan(const QString& folder) {
+    const QString settings = QDir(folder).filePath(ravik::settingsTableDef().fileName);
+    if (!QFileInfo::exists(settings)) {
+        ravik::SqliteStore::createFile(settings, ravik::settingsTableDef());
+        ravik::Dataset t(ravik::settingsTableDef());
+        t.setDirectory(folder);
+        t.open();
+        t.append();
+        t.fieldByName(u"Gun"_s)->setAsFloat(1);
+        t.fieldByName(u"Aktif"_s)->setAsBoolean(true);
+        t.post();
+    }
+    ravik::Clock::setToday(QDate(2028, 2, 28));
+    ravik::TMenu1 menu(folder);
+    ravik::THatirlat1 reminder(&menu);
+    int reminders = 0;
+    ravik::Prompts::instance().modalRunner = [&reminders](QDialog*) {
+        ++reminders;
+        return 0;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    menu.FormShow(nullptr);
+    Figures f;
+    f[u"scan"_s] = QString::number(msSince(clock));
+    f[u"reminders"_s] = QString::number(reminders);
+    f[u"last"_s] = QString::number(menu.Table1->recNo());
+    return f;
+}
+
 // --- the parent: runs the children and prints the figures ----------------------------------
 
 Figures runChild(const QString& way, const QString& folder) {
@@ -497,7 +535,8 @@ struct Target {
     bool below; // met when value < limit, else when value >= limit
 };
 
-void printSize(qint64 size, const QString& path, const Figures& ours, const Figures& stock) {
+void printSize(qint64 size, const QString& path, const Figures& ours, const Figures& stock,
+               const Figures& scan) {
     std::printf("\n### %s records (Veri.db %.0f MB)\n\n", qPrintable(grouped(size)),
                 double(QFileInfo(path).size()) / (1 << 20));
     std::printf("| measure | ours | stock Qt | stock/ours |\n|---|---:|---:|---:|\n");
@@ -518,6 +557,11 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
         std::printf("| %s | %.2f %s | %.2f %s | %.2f |\n", r.label, a, r.unit, b, r.unit,
                     a > 0 ? b / a : 0.0);
     }
+    std::printf("| birthday scan, reminders counted (%s) | %.2f ms | | |\n",
+                qPrintable(scan.value(u"reminders"_s)), num(scan, u"scan"_s));
+    if (scan.value(u"last"_s) != QString::number(size))
+        std::printf("FAULT: the scan ended on record %s, not on the last\n",
+                    qPrintable(scan.value(u"last"_s)));
     const QStringList oc = ours.value(u"counts"_s).split(QLatin1Char(','));
     const QStringList sc = stock.value(u"counts"_s).split(QLatin1Char(','));
     QStringList mismatched;
@@ -553,13 +597,16 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
         const Figures ours = runChild(u"ours"_s, folder);
         std::fprintf(stderr, "measuring %lld records: stock Qt ...\n", size);
         const Figures stock = runChild(u"stock"_s, folder);
-        printSize(size, path, ours, stock);
+        std::fprintf(stderr, "measuring %lld records: birthday scan ...\n", size);
+        const Figures scan = runChild(u"scan"_s, folder);
+        printSize(size, path, ours, stock, scan);
         std::fflush(stdout);
         const QString at = grouped(size) + u" records: "_s;
         if (size == 1000000) {
             targets += {at + u"open"_s, num(ours, u"open"_s), 1500, u"ms"_s, true};
             targets += {at + u"filter keystroke median"_s, num(ours, u"key"_s), 30, u"ms"_s, true};
             targets += {at + u"full walk"_s, num(ours, u"walk"_s), 1500, u"ms"_s, true};
+            targets += {at + u"birthday scan"_s, num(scan, u"scan"_s), 1000, u"ms"_s, true};
             targets += {at + u"peak memory"_s, num(ours, u"peak"_s) / 1024, 300, u"MB"_s, true};
         }
         if (size == 100000)
@@ -612,10 +659,16 @@ int run(QCoreApplication& app) {
 
     if (parser.isSet(childOpt)) {
         const QString way = parser.value(childOpt);
-        if (way != u"ours"_s && way != u"stock"_s)
+        const QString folder = parser.value(tableOpt);
+        Figures f;
+        if (way == u"ours"_s)
+            f = measureOurs(folder);
+        else if (way == u"stock"_s)
+            f = measureStock(folder);
+        else if (way == u"scan"_s)
+            f = measureScan(folder);
+        else
             throw Error(u"--child: unknown way "_s + way);
-        const Figures f = way == u"ours"_s ? measureOurs(parser.value(tableOpt))
-                                           : measureStock(parser.value(tableOpt));
         for (auto it = f.cbegin(); it != f.cend(); ++it)
             std::printf("%s=%s\n", qPrintable(it.key()), it.value().toUtf8().constData());
         return 0;
@@ -640,9 +693,15 @@ int run(QCoreApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The scan runs the main window, off screen.
+    const bool windows =
+        argc > 2 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "scan") == 0;
+    if (windows)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(windows ? new QApplication(argc, argv)
+                                                  : new QCoreApplication(argc, argv));
     try {
-        return run(app);
+        return run(*app);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ravikpro-bench: %s\n", e.what());
         return 1;

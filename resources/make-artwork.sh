@@ -30,3 +30,11 @@ convert -size 113x129 xc:'#e8eef4' -fill '#b8c4d0' -stroke none -draw 'circle 56
 convert -size 32x32 xc:none -fill '#fff6a0' -stroke '#b0a040' -draw 'rectangle 4,6 27,28' \
     -stroke '#807030' -draw 'line 8,13 23,13' -draw 'line 8,18 23,18' -draw 'line 8,23 18,23' \
     -fill '#d02020' -stroke '#801010' -draw 'circle 16,6 16,3' not.png
+convert -size 16x16 xc:none -fill none -stroke '#108010' -strokewidth 3 \
+    -draw 'polyline 2,8 6,12 14,3' ok.png
+convert -size 48x48 xc:none -fill none -stroke '#2060c0' -strokewidth 3 \
+    -draw 'arc 3,3 45,45 200,330' -draw 'arc 3,3 45,45 20,150' \
+    -fill '#2060c0' -strokewidth 1 -draw 'polygon 40,6 44,15 35,14' -draw 'polygon 8,42 4,33 13,34' \
+    -fill '#fff6a0' -stroke '#b0a040' -draw 'rectangle 13,13 35,36' \
+    -stroke '#807030' -draw 'line 17,21 31,21' -draw 'line 17,26 31,26' -draw 'line 17,31 27,31' \
+    -fill '#d02020' -stroke '#801010' -draw 'circle 24,13 24,10' hatirlat.png

@@ -12,6 +12,8 @@ namespace ravik {
 namespace {
 // Records read ahead when the next current records are likely the following ones of the view.
 constexpr int kReadAhead = 64;
+// Texts of one field read at once by a walk that reads only that field.
+constexpr int kPeekAhead = 2048;
 } // namespace
 
 Dataset::Dataset(const TableDef& def, QObject* parent) : QObject(parent), def_(def), store_(def) {
@@ -76,6 +78,7 @@ void Dataset::open() {
 }
 
 void Dataset::reloadView() {
+    dropPeeked();
     index_.clear();
     store_.scanNames([this](qint64 id, const char* utf8, int bytes) {
         index_.append(id, utf8 ? QString::fromUtf8(utf8, bytes) : QString());
@@ -87,6 +90,7 @@ void Dataset::close() {
         return;
     store_.close();
     index_.clear();
+    dropPeeked();
     rec_ = RowValues();
     loaded_ = false;
     cur_ = insertPos_ = -1;
@@ -197,6 +201,29 @@ void Dataset::setSlotValue(int index, const QVariant& value) {
     for (int i = 0; i < def_.fields.size(); ++i)
         if (def_.fields[i].calculated)
             notify(DataEvent::FieldChanged, fields_[i]);
+}
+
+QString Dataset::peekText(int index) const {
+    checkActive();
+    const FieldDef& f = def_.fields[index];
+    const bool text = !f.calculated && (f.kind == FieldKind::String || f.kind == FieldKind::Memo);
+    if (!text || loaded_ || state_ != State::Browse || cur_ < 0)
+        return fields_[index]->asString();
+    const qint64 id = index_.idAt(cur_);
+    const int at = cur_ - peekFirst_;
+    if (peekField_ == index && at >= 0 && at < int(peekIds_.size()) && peekIds_[at] == id)
+        return peekTexts_[at];
+    peekIds_ = index_.idsFrom(cur_, kPeekAhead);
+    peekTexts_ = const_cast<SqliteStore&>(store_).readTexts(index, peekIds_);
+    peekField_ = index;
+    peekFirst_ = cur_;
+    return peekTexts_.front();
+}
+
+void Dataset::dropPeeked() const {
+    peekField_ = -1;
+    peekIds_.clear();
+    peekTexts_.clear();
 }
 
 QString Dataset::currentName() const {
@@ -319,6 +346,7 @@ void Dataset::post() {
     if (!isEditing())
         fail(QStringLiteral("Dataset not in edit or insert mode"));
     notify(DataEvent::UpdateRecord);
+    dropPeeked();
     if (state_ == State::Insert) {
         const qint64 id = store_.insertRow(rec_);
         index_.insertAt(insertPos_, id, currentName());
@@ -366,6 +394,7 @@ void Dataset::deleteRecord() {
     if (index_.count() == 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkCanModify();
+    dropPeeked();
     const bool deleted = store_.deleteRow(index_.idAt(cur_));
     index_.removeAt(cur_);
     // A pending edit goes with the record: no post, no cancel.

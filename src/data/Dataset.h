@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ravik {
 
@@ -86,6 +87,11 @@ public:
     void enableControls();
     bool controlsDisabled() const { return disabled_ > 0; }
 
+    // The current record's text in a stored text field without loading the record: read for a
+    // stretch of the view ahead at once, so a walk that reads one field of every record reads
+    // only that field. The loaded or edited record answers for itself.
+    QString peekText(int index) const;
+
     // Works out calculated fields for the current record.
     void setCalcFields(std::function<void(Dataset&)> calc) { calc_ = std::move(calc); }
 
@@ -115,6 +121,7 @@ private:
     std::optional<NameMatch> parseFilter(const QString& text) const;
     void reloadView();
     QString currentName() const;
+    void dropPeeked() const;
 
     const TableDef& def_;
     QString directory_;
@@ -135,6 +142,12 @@ private:
     QList<bool> changed_;
     bool modified_ = false;
     bool eof_ = true;
+
+    // Texts of one field read ahead by peekText: the view positions from peekFirst_ on.
+    mutable int peekField_ = -1;
+    mutable int peekFirst_ = 0;
+    mutable std::vector<qint64> peekIds_;
+    mutable QList<QString> peekTexts_;
 
     QString filterText_;
     std::optional<NameMatch> match_;

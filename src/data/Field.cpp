@@ -67,6 +67,10 @@ QString Field::asString() const {
     }
 }
 
+QString Field::peekString() const {
+    return dataset_->peekText(index_);
+}
+
 void Field::setAsString(const QString& text) {
     switch (kind()) {
     case FieldKind::Currency:

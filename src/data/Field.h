@@ -33,6 +33,8 @@ public:
     void clear() { setValue({}); }
 
     QString asString() const;
+    // asString for a walk: a text field's value read without loading the whole record.
+    QString peekString() const;
     // Text as typed: truncated to the size for text fields; throws ConvertError when a number,
     // date or truth value does not read.
     void setAsString(const QString& text);

@@ -63,6 +63,8 @@ int lengthLimit = 0;
 
 constexpr int kReadAheadRows = 64;
 constexpr int kReadAheadSkips = 256;
+// Rows stepped over before a column read seeks to the next row it wants.
+constexpr int kColumnSkips = 32;
 
 } // namespace
 
@@ -338,6 +340,47 @@ QByteArray SqliteStore::readBlob(qint64 id, int field) {
         fail(QStringLiteral("Record not found"));
     check(rc, "Reading a picture");
     return bytes;
+}
+
+QList<QString> SqliteStore::readTexts(int field, std::span<const qint64> ids) {
+    QList<QString> texts(qsizetype(ids.size()));
+    std::vector<std::pair<qint64, qsizetype>> wanted;
+    wanted.reserve(ids.size());
+    for (size_t k = 0; k < ids.size(); ++k)
+        wanted.emplace_back(ids[k], qsizetype(k));
+    std::sort(wanted.begin(), wanted.end());
+    sqlite3_stmt* st =
+        prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
+                    .arg(quoteId(def_.fields[field].name), quoteId(def_.sqlTable())));
+    // One pass in rowid order; a gap wider than a few rows (a filtered view) seeks again.
+    auto next = wanted.begin();
+    int rc = SQLITE_DONE;
+    while (next != wanted.end()) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, next->first);
+        int skipped = 0;
+        while (next != wanted.end() && skipped <= kColumnSkips &&
+               (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const qint64 rowId = sqlite3_column_int64(st, 0);
+            while (next != wanted.end() && next->first < rowId)
+                ++next; // gone from storage
+            if (next == wanted.end() || next->first != rowId) {
+                ++skipped;
+                continue;
+            }
+            skipped = 0;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const QString value =
+                text ? QString::fromUtf8(text, sqlite3_column_bytes(st, 1)) : QString();
+            for (; next != wanted.end() && next->first == rowId; ++next)
+                texts[next->second] = value;
+        }
+        if (rc != SQLITE_ROW)
+            break;
+    }
+    sqlite3_finalize(st);
+    check(rc, "Reading the table");
+    return texts;
 }
 
 namespace {

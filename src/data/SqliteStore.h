@@ -64,6 +64,9 @@ public:
     // which are read ahead in the same pass.
     RowValues readRow(qint64 id, std::span<const qint64> upcoming = {});
     QByteArray readBlob(qint64 id, int field);
+    // One text field of the rows `ids` (any order), without the rest of each row: texts[k]
+    // belongs to ids[k], null when empty or when the row is gone.
+    QList<QString> readTexts(int field, std::span<const qint64> ids);
     // Writes the non-empty stored fields; returns the id the storage gave.
     qint64 insertRow(const RowValues& row);
     // Throws when the row is no longer there.

@@ -90,7 +90,8 @@ std::optional<QDate> scanDate(const QString& text, const FormatSettings& fs) {
         std::stable_partition(order.begin(), order.end(), [](Part p) { return p != Year; });
     int day = 0;
     int month = 0;
-    int year = Clock::today().year();
+    // Today is asked for only when the text leaves the year out.
+    int year = count == 2 ? Clock::today().year() : 0;
     for (int k = 0; k < count; ++k) {
         switch (order[k]) {
         case Day:
@@ -109,8 +110,22 @@ std::optional<QDate> scanDate(const QString& text, const FormatSettings& fs) {
     return QDate(year, month, day);
 }
 
-QString padded(int number, int width) {
-    return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+// At least `width` digits; a scan writes a date for every customer, so no arg() here.
+void appendPadded(QString& out, int number, int width) {
+    if (number < 0) {
+        out.append(QLatin1Char('-'));
+        number = -number;
+    }
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (n < width)
+        digits[n++] = u'0';
+    while (n > 0)
+        out.append(QChar(digits[--n]));
 }
 
 } // namespace
@@ -141,7 +156,10 @@ QString dateToStr(QDate date, const FormatSettings& fs) {
     if (!date.isValid())
         return {};
     const QString& format = fs.shortDateFormat;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
     QString out;
+    out.reserve(format.size() + 4);
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         const QChar letter = c.toLower();
@@ -150,13 +168,13 @@ QString dateToStr(QDate date, const FormatSettings& fs) {
             ++run;
         switch (letter.unicode()) {
         case 'd':
-            out += padded(date.day(), run == 1 ? 1 : 2);
+            appendPadded(out, day, run == 1 ? 1 : 2);
             break;
         case 'm':
-            out += padded(date.month(), run == 1 ? 1 : 2);
+            appendPadded(out, month, run == 1 ? 1 : 2);
             break;
         case 'y':
-            out += run <= 2 ? padded(std::abs(date.year()) % 100, 2) : padded(date.year(), 4);
+            appendPadded(out, run <= 2 ? std::abs(year) % 100 : year, run <= 2 ? 2 : 4);
             break;
         default:
             out += c == QLatin1Char('/') ? fs.dateSeparator : c;

@@ -17,19 +17,21 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "text/ActiveSettings.h"
+#include "text/Clock.h"
 #include "text/Conversions.h"
+#include "text/Errors.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
+
+#include <cmath>
 
 // The artwork lives in this static library: its resources are registered by hand.
 static void registerArtwork() {
@@ -375,12 +377,7 @@ void TMenu1::showFirstTime() {
     } catch (...) {
         Application::showCurrentException();
     }
-    // Centre the outer window: the frame around the client area is not known before it shows,
-    // so take the classic one (4 pixels each side, a 23-pixel caption).
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = size() + QSize(8, 27);
-    move(screen.x() + (screen.width() - outer.width()) / 2,
-         screen.y() + (screen.height() - outer.height()) / 2);
+    centreOnScreen(this);
     show();
     DBGrid1->setFocus();
     activateWindow();
@@ -457,7 +454,102 @@ void TMenu1::recordCounter() {
     panels_[2]->setText(QString::number(Table1->recordCount()));
 }
 
-void TMenu1::FormShow(QObject*) {}
+// --- birthday scan -------------------------------------------------------------------------
+
+namespace {
+
+// The day on which the moment `days` after the start of `today` falls: a fraction moves the
+// moment within a day, so 2.5 is the day after tomorrow and -1.5 the day before yesterday.
+QDate reminderDate(QDate today, double days, const FormatSettings& fs) {
+    const double whole = std::floor(days);
+    const double first = double(today.daysTo(QDate(1, 1, 1)));
+    const double last = double(today.daysTo(QDate(9999, 12, 31)));
+    if (!(whole >= first && whole <= last))
+        throw Error(QStringLiteral("%1 days from today lies outside the years 1 to 9999")
+                        .arg(floatToStr(days, fs)));
+    return today.addDays(qint64(whole));
+}
+
+// Day and month of a short-date text, at characters 1-2 and 4-5.
+QString daySlice(const QString& text) {
+    return text.mid(0, 2);
+}
+QString monthSlice(const QString& text) {
+    return text.mid(3, 2);
+}
+
+// Birthday texts that do not read as dates: the walk goes past them and reports them at the end.
+struct Unreadable {
+    int count = 0;
+    int position = -1; // of the first, in the view
+    QString message;   // of the first
+
+    QString report() const {
+        if (count == 1)
+            return message;
+        const int more = count - 1;
+        return message + QLatin1Char('\n') +
+               (more == 1 ? QStringLiteral("1 more birthday text is not a valid date")
+                          : QStringLiteral("%1 more birthday texts are not valid dates").arg(more));
+    }
+};
+
+} // namespace
+
+void TMenu1::FormShow(QObject*) {
+    const FormatSettings& fs = activeFormat();
+    const double days = Table2->fieldByName(QStringLiteral("Gun"))->asFloat();
+    if (!Table2->fieldByName(QStringLiteral("Aktif"))->asBoolean())
+        return;
+    const QString target = dateToStr(reminderDate(Clock::today(), days, fs), fs);
+    const QString targetDay = daySlice(target), targetMonth = monthSlice(target);
+    Field* born = Table1->fieldByName(QStringLiteral("DogumGunu"));
+
+    // Stores or drops a pending edit; a refusal ends the scan before anything is frozen.
+    Table1->first();
+    Table1->disableControls();
+    Unreadable unreadable;
+    try {
+        while (!Table1->eof()) {
+            const QString text = born->peekString();
+            if (!text.isEmpty()) {
+                QDate date;
+                try {
+                    date = strToDate(text, fs);
+                } catch (const ConvertError& e) {
+                    if (unreadable.count++ == 0) {
+                        unreadable.position = Table1->recNo() - 1;
+                        unreadable.message = e.message();
+                    }
+                }
+                if (date.isValid()) {
+                    const QString rewritten = dateToStr(date, fs);
+                    if (strToInt(targetDay) == strToInt(daySlice(rewritten)) &&
+                        strToInt(targetMonth) == strToInt(monthSlice(rewritten)))
+                        remind(text, days);
+                }
+            }
+            Table1->next();
+        }
+        if (unreadable.count > 0)
+            Table1->moveTo(unreadable.position);
+    } catch (...) {
+        Table1->enableControls();
+        throw;
+    }
+    Table1->enableControls();
+    if (unreadable.count > 0)
+        throw ConvertError(unreadable.report());
+}
+
+void TMenu1::remind(const QString& birthday, double days) {
+    if (!Hatirlat1)
+        throw Error(QStringLiteral("The reminder window is missing"));
+    Hatirlat1->Label2->setText(Table1->fieldByName(QStringLiteral("Isim"))->asString());
+    Hatirlat1->Label3->setText(birthday);
+    Hatirlat1->Label4->setText(floatToStr(days, activeFormat()) + QStringLiteral(" Gün sonra!"));
+    Prompts::instance().runModal(Hatirlat1);
+}
 
 void TMenu1::FormActivate() {
     pictureBoxRule();

@@ -80,6 +80,8 @@ private:
     void buildStatusBar(const WindowScale& s);
     void buildPictureMenu();
     void pictureBoxRule();
+    // One reminder for the customer the walk stands on, modal.
+    void remind(const QString& birthday, double days);
     void recordCounter();
     static bool isOwnForm(const QWindow* window);
 

@@ -1,6 +1,8 @@
 #include "WindowScale.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -48,6 +50,13 @@ QFont WindowScale::font(const QString& family, int pixels) const {
 
 QFont WindowScale::windowFont() const {
     return font(kSans, kWindowFontPixels);
+}
+
+void centreOnScreen(QWidget* window) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = window->size() + QSize(8, 27);
+    window->move(screen.x() + (screen.width() - outer.width()) / 2,
+                 screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 } // namespace ravik

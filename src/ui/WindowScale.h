@@ -27,4 +27,9 @@ private:
     double ratio_ = 1.0;
 };
 
+// Places a top-level window so that its outer frame is centred on the primary screen. The frame
+// is not known before the window shows, so the classic one is taken (4 pixels each side, a
+// 23-pixel caption).
+void centreOnScreen(QWidget* window);
+
 } // namespace ravik

@@ -483,6 +483,50 @@ private slots:
         QCOMPARE(tt.storedNames(), QStringList{"Berk"});
     }
 
+    // A walk peeking at one field sees what a full read sees: along a filter, past a record
+    // inserted mid-view (its id out of order), after a change and a delete ahead of it.
+    void peekedTextsMatchTheRecords() {
+        TempTables tt;
+        QStringList sql;
+        for (int i = 0; i < 300; ++i)
+            sql << QString("INSERT INTO Veri (Isim, DogumGunu) VALUES ('%1 %2', %3)")
+                       .arg(i % 3 ? "Ali" : "Can")
+                       .arg(i)
+                       .arg(i % 7 ? QString("'%1.01.1980'").arg(i % 28 + 1) : "NULL");
+        tt.sql("Veri.db", sql);
+        auto t = tt.customers();
+        Field* born = t->fieldByName("DogumGunu");
+        // The records walked, or the first whose peeked text differs.
+        const auto walk = [&] {
+            int n = 0;
+            for (t->first(); !t->eof(); t->next(), ++n) {
+                const QString peeked = born->peekString();
+                if (peeked != born->asString())
+                    return QString("%1: peeked '%2'").arg(n).arg(peeked);
+            }
+            return QString::number(n);
+        };
+        QCOMPARE(walk(), QString("300"));
+        t->moveTo(10);
+        t->insert();
+        t->fieldByName("Isim")->setAsString("Ali yeni");
+        t->fieldByName("DogumGunu")->setAsString("09.09.1999");
+        t->post();
+        QCOMPARE(walk(), QString("301"));
+        t->first();
+        QCOMPARE(born->peekString(), QString()); // row 0 has none
+        t->moveTo(200);
+        t->edit();
+        t->fieldByName("DogumGunu")->setAsString("05.05.2005");
+        t->post();
+        t->moveTo(250);
+        t->deleteRecord();
+        QCOMPARE(walk(), QString("300"));
+        t->setFilterText("[Isim]='Can*'");
+        t->setFiltered(true);
+        QCOMPARE(walk(), QString("99")); // one of them deleted
+    }
+
     void postSurvivesKill() {
         TempTables tt;
         QProcess child;

@@ -2,6 +2,8 @@
 . "$E2E_LIB" "$1"
 new_tables
 sql Veri.db "INSERT INTO Veri (Isim) VALUES ('Ali'), ('Berk');"
+# Without the birthday scan at start-up, which would leave the last customer current.
+sql Ayar.db "UPDATE Ayar SET Aktif = 0;"
 start_app
 win=$(wait_window "RavikPro 1.1")
 sleep 0.5

@@ -25,6 +25,8 @@ public:
     void copyToClipboard() const;
     void cutToClipboard();
     void pasteFromClipboard();
+    // Shows the current record's picture now, also while the dataset's controls are frozen.
+    void refresh() { load(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,8 @@ class DBText : public QLabel, public FieldControl {
     Q_OBJECT
 public:
     explicit DBText(QWidget* parent = nullptr);
+    // Shows the current record's value now, also while the dataset's controls are frozen.
+    void refresh() { link_.reset(); }
 };
 
 } // namespace ravik

@@ -1,0 +1,421 @@
+// The birthday scan and the reminder window: real modal reminders, closed by a timer.
+#include "UiFixture.h"
+
+#include "text/ActiveSettings.h"
+#include "text/Clock.h"
+#include "ui/Application.h"
+#include "ui/Hatirlat.h"
+#include "ui/Menu.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBImage.h"
+#include "ui/controls/DBText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace ravik;
+
+namespace {
+
+// What one reminder showed, read while it was open.
+struct Seen {
+    QString name, birthday, days, tel;
+    QSize picture;
+    bool frozen = false;
+    QString mainShows; // the main window's name box
+    bool mainVisible = false;
+};
+
+// The main window and its reminder window; each reminder is read and closed with OK.
+struct Scan {
+    TMenu1 menu;
+    THatirlat1 reminder;
+    QList<Seen> seen;
+    QTimer closer;
+
+    explicit Scan(const UiTables& tt) : menu(tt.dir.path()), reminder(&menu) {
+        Prompts::instance().modalRunner = nullptr; // a real modal loop
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
+            if (QApplication::activeModalWidget() != &reminder)
+                return;
+            const auto text = [this](const char* name) {
+                return reminder.findChild<QLabel*>(name)->text();
+            };
+            seen.append({text("Label2"), text("Label3"), text("Label4"), text("DBText3"),
+                         reminder.findChild<DBImage*>("DBImage1")->picture().size(),
+                         menu.Table1->controlsDisabled(),
+                         menu.findChild<DBEdit*>("DBEdit1")->text(), menu.isVisible()});
+            QTest::mouseClick(reminder.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+        });
+        closer.start();
+    }
+    ~Scan() {
+        reminder.hide();
+        menu.hide();
+    }
+    // "Kimin Doğum Günü?", as a click: an error reaches the error display.
+    void click() {
+        QTest::mouseClick(menu.findChild<QToolButton*>("SpeedButton8"), Qt::LeftButton);
+    }
+    QStringList names() const {
+        QStringList n;
+        for (const Seen& s : seen)
+            n << s.name;
+        return n;
+    }
+    QString current() const { return menu.Table1->fieldByName("Isim")->asString(); }
+};
+
+// Customers as "Name|birthday text" (a text "-" is none), Tel1 "tel <Name>".
+void addCustomers(const UiTables& tt, const QStringList& rows) {
+    QStringList sql;
+    for (const QString& r : rows) {
+        const QString name = r.section('|', 0, 0), born = r.section('|', 1);
+        sql << QString("INSERT INTO Veri (Isim, Tel1, DogumGunu) VALUES ('%1', 'tel %1', %2)")
+                   .arg(name, born == "-" ? "NULL" : "'" + born + "'");
+    }
+    tt.sql("Veri.db", sql);
+}
+
+void setReminders(const UiTables& tt, const QVariant& gun, const QVariant& aktif) {
+    const auto value = [](const QVariant& v) { return v.isNull() ? "NULL" : v.toString(); };
+    tt.sql("Ayar.db",
+           {QString("UPDATE Ayar SET Gun = %1, Aktif = %2").arg(value(gun), value(aktif))});
+}
+
+} // namespace
+
+class TestBirthday : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        setActiveFormat(FormatSettings::turkish());
+        Clock::setToday(QDate(2026, 6, 15));
+    }
+    void cleanup() {
+        Clock::setToday(QDate());
+        Prompts::instance().modalRunner = nullptr;
+    }
+
+    void scan_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QVariant>("gun");
+        QTest::addColumn<QStringList>("customers");
+        QTest::addColumn<QStringList>("reminders"); // name|Label3|Label4
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("current"); // after the scan
+        const QDate june15(2026, 6, 15);
+        const QVariant none;
+        QTest::newRow("Gun 0: today, any year")
+            << june15 << QVariant(0.0)
+            << QStringList{"Ali|15.06.1980", "Berk|16.06.1980", "Cem|-", "Dan|15.06.2001"}
+            << QStringList{"Ali|15.06.1980|0 Gün sonra!", "Dan|15.06.2001|0 Gün sonra!"} << ""
+            << "Dan";
+        QTest::newRow("Gun empty reads as 0")
+            << june15 << none << QStringList{"Ali|15.06.1980", "Berk|-"}
+            << QStringList{"Ali|15.06.1980|0 Gün sonra!"} << ""
+            << "Berk";
+        QTest::newRow("Gun 3 on 30 December: next year")
+            << QDate(2026, 12, 30) << QVariant(3.0)
+            << QStringList{"Ali|02.01.1980", "Berk|02.12.1980", "Cem|31.12.1980"}
+            << QStringList{"Ali|02.01.1980|3 Gün sonra!"} << ""
+            << "Cem";
+        QTest::newRow("Gun 2.5: the day after tomorrow")
+            << june15 << QVariant(2.5) << QStringList{"Ali|17.06.1980", "Berk|18.06.1980"}
+            << QStringList{"Ali|17.06.1980|2,5 Gün sonra!"} << ""
+            << "Berk";
+        QTest::newRow("Gun -1: yesterday")
+            << june15 << QVariant(-1.0) << QStringList{"Ali|14.06.1980", "Berk|13.06.1980"}
+            << QStringList{"Ali|14.06.1980|-1 Gün sonra!"} << ""
+            << "Berk";
+        QTest::newRow("Gun -1.5: the day before yesterday")
+            << june15 << QVariant(-1.5) << QStringList{"Ali|14.06.1980", "Berk|13.06.1980"}
+            << QStringList{"Berk|13.06.1980|-1,5 Gün sonra!"} << ""
+            << "Berk";
+        QTest::newRow("29 February in a leap year")
+            << QDate(2028, 2, 28) << QVariant(1.0)
+            << QStringList{"Ali|29.02.1980", "Berk|01.03.1980"}
+            << QStringList{"Ali|29.02.1980|1 Gün sonra!"} << ""
+            << "Berk";
+        QTest::newRow("29 February in a common year")
+            << QDate(2027, 2, 28) << QVariant(1.0)
+            << QStringList{"Ali|29.02.1980", "Berk|01.03.1980"}
+            << QStringList{"Berk|01.03.1980|1 Gün sonra!"} << ""
+            << "Berk";
+        QTest::newRow("one-digit and blank-padded texts shown as stored")
+            << QDate(2026, 1, 2) << QVariant(0.0)
+            << QStringList{"Ali|2.1.1980", "Berk| 2. 1.1980", "Cem|02.01.80", "Dan|2.1"}
+            << QStringList{"Ali|2.1.1980|0 Gün sonra!", "Berk| 2. 1.1980|0 Gün sonra!",
+                           "Cem|02.01.80|0 Gün sonra!", "Dan|2.1|0 Gün sonra!"}
+            << ""
+            << "Dan";
+        QTest::newRow("years before 1900 and in the future")
+            << june15 << QVariant(0.0)
+            << QStringList{"Ali|15.06.1850", "Berk|15.06.0001", "Cem|15.06.2090"}
+            << QStringList{"Ali|15.06.1850|0 Gün sonra!", "Berk|15.06.0001|0 Gün sonra!",
+                           "Cem|15.06.2090|0 Gün sonra!"}
+            << ""
+            << "Cem";
+        QTest::newRow("same birthday: table order")
+            << june15 << QVariant(0.0) << QStringList{"Zeki|15.06.1970", "Ali|15.06.1990"}
+            << QStringList{"Zeki|15.06.1970|0 Gün sonra!", "Ali|15.06.1990|0 Gün sonra!"} << ""
+            << "Ali";
+        QTest::newRow("unreadable texts between matches: all reminded, one box")
+            << june15 << QVariant(0.0)
+            << QStringList{"Ali|15.06.1980", "Bad|31.02.1980", "Cem|15.06.1970",
+                           "Yil|1980",       "Bos|  .  .    ", "Eda|15.06.2000"}
+            << QStringList{"Ali|15.06.1980|0 Gün sonra!", "Cem|15.06.1970|0 Gün sonra!",
+                           "Eda|15.06.2000|0 Gün sonra!"}
+            << "'31.02.1980' is not a valid date\n2 more birthday texts are not valid dates."
+            << "Bad";
+        QTest::newRow("one unreadable text")
+            << june15 << QVariant(0.0) << QStringList{"Ali|1980", "Cem|15.06.1970"}
+            << QStringList{"Cem|15.06.1970|0 Gün sonra!"} << "'1980' is not a valid date."
+            << "Ali";
+        QTest::newRow("two unreadable texts")
+            << june15 << QVariant(0.0) << QStringList{"Ali|x", "Cem|32.01.1970", "Dan|-"}
+            << QStringList{} << "'x' is not a valid date\n1 more birthday text is not a valid date."
+            << "Ali";
+        QTest::newRow("empty table")
+            << june15 << QVariant(0.0) << QStringList{} << QStringList{} << ""
+            << "";
+        QTest::newRow("beyond the year 9999: no walk")
+            << june15 << QVariant(3e6) << QStringList{"Ali|15.06.1980", "Berk|15.06.1980"}
+            << QStringList{} << "3000000 days from today lies outside the years 1 to 9999."
+            << "Ali";
+        QTest::newRow("before the year 1: no walk")
+            << june15 << QVariant(-740000.5) << QStringList{"Ali|15.06.1980", "Berk|-"}
+            << QStringList{} << "-740000,5 days from today lies outside the years 1 to 9999."
+            << "Ali";
+    }
+
+    void scan() {
+        QFETCH(QDate, today);
+        QFETCH(QVariant, gun);
+        QFETCH(QStringList, customers);
+        Clock::setToday(today);
+        UiTables tt;
+        setReminders(tt, gun, 1);
+        addCustomers(tt, customers);
+        Scan s(tt);
+        s.menu.show();
+        s.click();
+
+        QFETCH(QStringList, reminders);
+        QStringList shown;
+        for (const Seen& r : s.seen) {
+            shown << r.name + "|" + r.birthday + "|" + r.days;
+            QCOMPARE(r.tel, "tel " + r.name); // the customer the walk stands on
+            QVERIFY(r.frozen);
+        }
+        QCOMPARE(shown, reminders);
+        QFETCH(QString, error);
+        QCOMPARE(shownErrors(), error.isEmpty() ? QStringList{} : QStringList{error});
+        QFETCH(QString, current);
+        QCOMPARE(s.current(), current);
+        QVERIFY(!s.menu.Table1->controlsDisabled());
+        QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), current); // released, refreshed
+    }
+
+    void frozenMainWindowAndLiveReminder() {
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Tel1, DogumGunu) VALUES ('Ali', '0555', '01.01.1980')",
+                "INSERT INTO Veri (Isim, Tel1, DogumGunu, Resim) VALUES ('Berk', '0216', "
+                "'15.06.1980', ?)",
+                "INSERT INTO Veri (Isim, Tel1, DogumGunu) VALUES ('Cem', '0312', '15.06.1990')",
+                "INSERT INTO Veri (Isim) VALUES ('Dan')"},
+               bitmapBytes({30, 40}));
+        Scan s(tt);
+        s.menu.show();
+        s.click();
+        QCOMPARE(s.seen.size(), 2);
+        QCOMPARE(s.seen[0].tel, QString("0216"));
+        QCOMPARE(s.seen[0].picture, QSize(30, 40));
+        QCOMPARE(s.seen[1].tel, QString("0312"));
+        QVERIFY(s.seen[1].picture.isNull());
+        // The main window kept showing the customer it showed before the scan.
+        QCOMPARE(s.seen[0].mainShows, QString("Ali"));
+        QCOMPARE(s.seen[1].mainShows, QString("Ali"));
+        QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), QString("Dan"));
+        QCOMPARE(s.menu.Table1->recNo(), 4);
+        QCOMPARE(shownErrors(), QStringList{});
+    }
+
+    void remindersOffLeaveNoTrace_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("Aktif false") << "UPDATE Ayar SET Aktif = 0";
+        QTest::newRow("Aktif empty") << "UPDATE Ayar SET Aktif = NULL";
+        QTest::newRow("no settings row") << "DELETE FROM Ayar";
+    }
+
+    void remindersOffLeaveNoTrace() {
+        QFETCH(QString, settings);
+        UiTables tt;
+        tt.sql("Ayar.db", {settings});
+        addCustomers(tt, {"Ali|15.06.1980", "Berk|15.06.1980", "Cem|x"});
+        Scan s(tt);
+        s.menu.show();
+        s.menu.Table1->next();
+        auto* name = s.menu.findChild<DBEdit*>("DBEdit1");
+        name->setFocus();
+        QTest::keyClicks(name, "x");
+        QCOMPARE(s.menu.Table1->state(), Dataset::State::Edit);
+        s.click();
+        QCOMPARE(s.seen.size(), 0);
+        QCOMPARE(Prompts::instance().takeAsked().size(), 0);
+        QCOMPARE(s.menu.Table1->state(), Dataset::State::Edit);
+        QCOMPARE(s.menu.Table1->recNo(), 2);
+        QCOMPARE(name->text(), QString("Berkx"));
+        s.menu.Table1->cancel();
+        QCOMPARE(tt.storedNames(), (QStringList{"Ali", "Berk", "Cem"}));
+    }
+
+    void pendingEditEndsFirst_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("reminded");
+        QTest::newRow("new customer with a typed name stored")
+            << "append" << QStringList{"Ali", "Cem", "Zeynep"} << QStringList{"Ali"};
+        QTest::newRow("untouched new customer dropped")
+            << "append untouched" << QStringList{"Ali", "Cem"} << QStringList{"Ali"};
+        QTest::newRow("changed customer stored")
+            << "edit" << QStringList{"AliZeynep", "Cem"} << QStringList{"AliZeynep"};
+    }
+
+    void pendingEditEndsFirst() {
+        QFETCH(QString, action);
+        UiTables tt;
+        addCustomers(tt, {"Ali|15.06.1980", "Cem|01.01.1980"});
+        Scan s(tt);
+        s.menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.menu));
+        // The name box has the focus first: leaving the name list drops an untouched insert.
+        auto* name = s.menu.findChild<DBEdit*>("DBEdit1");
+        name->setFocus();
+        if (action.startsWith("append"))
+            s.menu.SpeedButton1Click();
+        if (action != "append untouched") {
+            name->end(false);
+            QTest::keyClicks(name, "Zeynep"); // still in the box, not handed to the field
+        }
+        s.click();
+        QFETCH(QStringList, reminded);
+        QCOMPARE(s.names(), reminded);
+        QCOMPARE(s.menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(s.menu.findChild<QToolButton*>("SpeedButton3")->isHidden(), true);
+        QCOMPARE(shownErrors(), QStringList{});
+        QFETCH(QStringList, stored);
+        QCOMPARE(s.current(), stored.last());
+        s.menu.Table1->close();
+        QCOMPARE(tt.storedNames(), stored);
+    }
+
+    void refusedStoreEndsTheScanBeforeTheWalk() {
+        UiTables tt;
+        addCustomers(tt, {"Ali|15.06.1980", "Berk|15.06.1980"});
+        tt.sql("Veri.db", {"CREATE TRIGGER no BEFORE UPDATE ON Veri BEGIN SELECT "
+                           "RAISE(ABORT, 'locked'); END"});
+        Scan s(tt);
+        s.menu.show();
+        s.menu.Table1->next();
+        s.menu.Table1->edit();
+        s.menu.Table1->fieldByName("Isim")->setAsString("Berkay");
+        s.click();
+        const QStringList errors = shownErrors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].contains("locked"));
+        QCOMPARE(s.seen.size(), 0);
+        QVERIFY(!s.menu.Table1->controlsDisabled());
+        QCOMPARE(s.menu.Table1->state(), Dataset::State::Edit);
+    }
+
+    void errorInTheWalkReleasesTheDisplay() {
+        // A short date format whose slices are not two digits: the scan cannot compare.
+        FormatSettings fs;
+        fs.shortDateFormat = "d.M.yyyy";
+        setActiveFormat(fs);
+        UiTables tt;
+        addCustomers(tt, {"Ali|20.10.1980", "Berk|15.6.1980", "Cem|15.6.1990"});
+        Scan s(tt);
+        s.menu.show();
+        s.click();
+        QCOMPARE(shownErrors(), QStringList{"'6.' is not a valid integer value."});
+        QCOMPARE(s.seen.size(), 0);
+        QVERIFY(!s.menu.Table1->controlsDisabled());
+        QCOMPARE(s.current(), QString("Berk")); // where it stopped
+        QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), QString("Berk"));
+    }
+
+    void filterHonoured() {
+        UiTables tt;
+        addCustomers(tt, {"Ali|15.06.1980", "Berk|15.06.1980", "ayşe|15.06.1990", "Can|-"});
+        Scan s(tt);
+        s.menu.show();
+        s.menu.SpeedButton2Click();
+        s.menu.findChild<QLineEdit*>("Edit1")->setText("A");
+        s.click();
+        QCOMPARE(s.names(), (QStringList{"Ali", "ayşe"}));
+        QCOMPARE(s.current(), QString("ayşe"));
+        QCOMPARE(s.menu.Table1->recordCount(), 2);
+    }
+
+    void firstShowingRemindsBeforeTheMainWindow() {
+        UiTables tt;
+        addCustomers(tt, {"Ali|15.06.1980", "Berk|-", "Cem|x"});
+        Scan s(tt);
+        s.menu.showFirstTime();
+        QCOMPARE(s.names(), QStringList{"Ali"});
+        QVERIFY(!s.seen[0].mainVisible);
+        QVERIFY(s.menu.isVisible());
+        // The error box came after the reminders; the customer to correct is on screen.
+        QCOMPARE(shownErrors(), QStringList{"'x' is not a valid date."});
+        QCOMPARE(s.current(), QString("Cem"));
+    }
+
+    void reminderWindow() {
+        UiTables tt;
+        TMenu1 menu(tt.dir.path());
+        THatirlat1 reminder(&menu);
+        reminder.Label4->setText("-1,5 Gün sonra!");
+        reminder.show();
+        QVERIFY(QTest::qWaitForWindowActive(&reminder));
+        auto* ok = reminder.findChild<QPushButton*>("BitBtn1");
+        QCOMPARE(reminder.focusWidget(), ok);
+        QVERIFY(ok->isDefault());
+        QCOMPARE(reminder.Label4->geometry().right() + 1, 233); // the right edge stays
+        QCOMPARE(reminder.Label4->width(), reminder.Label4->sizeHint().width());
+        const QRect screen = reminder.screen()->geometry();
+        QVERIFY(qAbs(reminder.geometry().center().x() - screen.center().x()) <= 10);
+        QVERIFY(qAbs(reminder.geometry().center().y() - screen.center().y()) <= 20);
+
+        QTest::keyClick(&reminder, Qt::Key_Escape);
+        QVERIFY(reminder.isVisible());
+        reminder.findChild<DBImage*>("DBImage1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!reminder.isVisible());
+
+        // Later it comes back where it last stood; the close box closes it like OK.
+        reminder.move(40, 30);
+        reminder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reminder));
+        QCOMPARE(reminder.pos(), QPoint(40, 30));
+        QVERIFY(reminder.close());
+        QVERIFY(!reminder.isVisible());
+        reminder.show();
+        QCOMPARE(reminder.pos(), QPoint(40, 30));
+        reminder.hide();
+    }
+};
+
+int main(int argc, char** argv) {
+    ravik::Application app;
+    TestBirthday test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_birthday.moc"
