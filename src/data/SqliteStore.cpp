@@ -385,42 +385,42 @@ QList<QString> SqliteStore::readTexts(int field, std::span<const qint64> ids) {
 
 namespace {
 
-void bindSlot(sqlite3_stmt* st, int at, const FieldDef& f, const Slot& s) {
-    if (s.value.isNull()) {
-        sqlite3_bind_null(st, at);
-        return;
-    }
+// Returns SQLite's answer: a value over its length limit is refused here, not on the write.
+int bindSlot(sqlite3_stmt* st, int at, const FieldDef& f, const Slot& s) {
+    if (s.value.isNull())
+        return sqlite3_bind_null(st, at);
     switch (f.kind) {
     case FieldKind::AutoInc:
-        sqlite3_bind_int64(st, at, s.value.toLongLong());
-        break;
+        return sqlite3_bind_int64(st, at, s.value.toLongLong());
     case FieldKind::String:
     case FieldKind::Memo: {
         const QByteArray utf8 = s.value.toString().toUtf8();
-        sqlite3_bind_text(st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_text64(st, at, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case FieldKind::Date: {
         const QByteArray iso = s.value.toDate().toString(Qt::ISODate).toLatin1();
-        sqlite3_bind_text(st, at, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_text(st, at, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
     }
     case FieldKind::Currency:
     case FieldKind::Float:
-        sqlite3_bind_double(st, at, s.value.toDouble());
-        break;
+        return sqlite3_bind_double(st, at, s.value.toDouble());
     case FieldKind::Boolean:
-        sqlite3_bind_int(st, at, s.value.toBool() ? 1 : 0);
-        break;
+        return sqlite3_bind_int(st, at, s.value.toBool() ? 1 : 0);
     case FieldKind::Graphic: {
         const QByteArray bytes = s.value.toByteArray();
         if (bytes.isEmpty())
-            sqlite3_bind_null(st, at);
-        else
-            sqlite3_bind_blob(st, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        break;
+            return sqlite3_bind_null(st, at);
+        return sqlite3_bind_blob64(st, at, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
     }
     }
+    return SQLITE_MISUSE;
+}
+
+qint64 valueSize(const FieldDef& f, const Slot& s) {
+    return f.kind == FieldKind::Graphic ? s.value.toByteArray().size()
+                                        : s.value.toString().toUtf8().size();
 }
 
 } // namespace
@@ -429,21 +429,22 @@ void SqliteStore::lowerLengthLimit(int bytes) {
     lengthLimit = bytes;
 }
 
-// SQLite refuses a value over its limit only when it is bound and then stores the column as
-// empty, so a picture file that is too large would be lost while the post seemed to succeed.
-void SqliteStore::checkLengths(const RowValues& row, const QList<bool>* changed) const {
-    const qint64 most = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
-    for (int i = 0; i < def_.fields.size(); ++i) {
-        if (columnOf_[i] < 0 || (changed && !changed->value(i)) ||
-            def_.fields[i].kind != FieldKind::Graphic)
+void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields) {
+    for (int k = 0; k < fields.size(); ++k) {
+        const FieldDef& f = def_.fields[fields[k]];
+        const int rc = bindSlot(st, k + 1, f, row[fields[k]]);
+        if (rc == SQLITE_OK)
             continue;
-        const qint64 size = row[i].value.toByteArray().size();
-        if (size > most)
+        const QString why = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_finalize(st);
+        // Unchecked, SQLite would store the column empty and the post would seem to succeed.
+        if (rc == SQLITE_TOOBIG)
             fail(QStringLiteral("Field '%1' is too large to store: %2 bytes, the table takes at "
                                 "most %3 bytes")
-                     .arg(def_.fields[i].name)
-                     .arg(size)
-                     .arg(most));
+                     .arg(f.name)
+                     .arg(valueSize(f, row[fields[k]]))
+                     .arg(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)));
+        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, why));
     }
 }
 
@@ -463,7 +464,6 @@ void SqliteStore::failGone() const {
 }
 
 qint64 SqliteStore::insertRow(const RowValues& row) {
-    checkLengths(row, nullptr);
     dropReadAhead();
     QStringList names, params;
     QList<int> fields;
@@ -480,14 +480,12 @@ qint64 SqliteStore::insertRow(const RowValues& row) {
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(table, names.join(QLatin1String(", ")),
                                             params.join(QLatin1String(", "))));
-    for (int k = 0; k < fields.size(); ++k)
-        bindSlot(st, k + 1, def_.fields[fields[k]], row[fields[k]]);
+    bindFields(st, row, fields);
     exec(st);
     return sqlite3_last_insert_rowid(db_);
 }
 
 void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed) {
-    checkLengths(row, &changed);
     dropReadAhead();
     QStringList sets;
     QList<int> fields;
@@ -504,8 +502,7 @@ void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& 
     sqlite3_stmt* st = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                    .arg(quoteId(def_.sqlTable()), sets.join(QLatin1String(", ")))
                                    .arg(fields.size() + 1));
-    for (int k = 0; k < fields.size(); ++k)
-        bindSlot(st, k + 1, def_.fields[fields[k]], row[fields[k]]);
+    bindFields(st, row, fields);
     sqlite3_bind_int64(st, int(fields.size()) + 1, id);
     // The tables are shared: another program may have deleted the row.
     if (exec(st) != 1)

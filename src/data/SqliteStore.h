@@ -93,7 +93,8 @@ private:
     // Runs and finalises a write; returns the rows it changed.
     int exec(sqlite3_stmt* st);
     [[noreturn]] void failGone() const;
-    void checkLengths(const RowValues& row, const QList<bool>* changed) const;
+    // Binds the fields' values as ?1, ?2, ...; throws (and finalises) when SQLite refuses one.
+    void bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields);
 
     const TableDef& def_;
     QString path_;
