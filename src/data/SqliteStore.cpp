@@ -78,18 +78,27 @@ void SqliteStore::fail(const QString& what) const {
     throw TableError(def_.component, what);
 }
 
+QString SqliteStore::reason(int rc) const {
+    // The tables are shared: another copy of the program, or ravikpro-tables, may be writing.
+    // SQLite has already waited the busy timeout for it.
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return QStringLiteral("the table is in use by another program");
+    return QString::fromUtf8(sqlite3_errmsg(db_));
+}
+
 void SqliteStore::check(int rc, const char* what) const {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(QStringLiteral("%1 failed in %2: %3")
-                 .arg(QString::fromLatin1(what), path_, QString::fromUtf8(sqlite3_errmsg(db_))));
+                 .arg(QString::fromLatin1(what), path_, reason(rc)));
 }
 
 sqlite3_stmt* SqliteStore::prepare(const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("Cannot read table file %1: %2")
-                 .arg(path_, QString::fromUtf8(sqlite3_errmsg(db_))));
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Cannot read table file %1: %2").arg(path_, reason(rc)));
     return st;
 }
 
@@ -126,9 +135,9 @@ void SqliteStore::open(const QString& path) {
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (lengthLimit > 0)
             sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, lengthLimit);
-        if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("Cannot open table file %1: %2")
-                     .arg(path_, QString::fromUtf8(sqlite3_errmsg(db_))));
+        const int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail(QStringLiteral("Cannot open table file %1: %2").arg(path_, reason(rc)));
         checkFields();
     } catch (...) {
         close();
@@ -152,8 +161,7 @@ void SqliteStore::checkFields() {
              sqlite3_column_int(st, 5) != 0});
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
-        fail(QStringLiteral("Cannot open table file %1: %2")
-                 .arg(path_, QString::fromUtf8(sqlite3_errmsg(db_))));
+        fail(QStringLiteral("Cannot open table file %1: %2").arg(path_, reason(rc)));
     if (columns.isEmpty())
         fail(QStringLiteral("Cannot open table file %1: it holds no table named %2")
                  .arg(path_, def_.sqlTable()));
@@ -450,7 +458,7 @@ void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList
 
 int SqliteStore::exec(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
-    const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
+    const QString why = reason(rc);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("Cannot write to %1: %2").arg(path_, why));

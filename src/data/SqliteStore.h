@@ -86,6 +86,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const;
     void check(int rc, const char* what) const;
+    // SQLite's reason for a failed call, in the words the user sees.
+    QString reason(int rc) const;
     sqlite3_stmt* prepare(const QString& sql);
     void checkFields();
     RowValues rowFrom(sqlite3_stmt* st) const;

@@ -471,6 +471,52 @@ private slots:
         QCOMPARE(log.events, QStringList{"edit"});
     }
 
+    // Two programs on the same files: each post of either survives; a post that meets the
+    // other's open transaction waits a moment, then fails clearly with the record still in edit.
+    void twoProgramsAtOnce() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        auto mine = tt.customers();
+        auto theirs = tt.customers();
+        mine->edit();
+        mine->fieldByName("Tel1")->setAsString("111");
+        theirs->moveTo(1);
+        theirs->edit();
+        theirs->fieldByName("Tel1")->setAsString("222");
+        theirs->post();
+        mine->post();
+
+        mine->edit();
+        mine->fieldByName("Tel2")->setAsString("333");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(tt.path("Veri.db"));
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("BEGIN IMMEDIATE"));
+            QVERIFY(q.exec("UPDATE Veri SET Not1 = 'theirs' WHERE Isim = 'Berk'"));
+            try {
+                mine->post();
+                QFAIL("the post was reported as stored");
+            } catch (const TableError& e) {
+                QCOMPARE(e.message(), QString("Table1: Cannot write to %1: the table is in use by "
+                                              "another program")
+                                          .arg(tt.path("Veri.db")));
+            }
+            QCOMPARE(mine->state(), Dataset::State::Edit);
+            QVERIFY(q.exec("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase("other");
+        mine->post(); // once the other program is done
+
+        auto check = tt.customers();
+        QCOMPARE(check->fieldByName("Tel1")->asString(), QString("111"));
+        QCOMPARE(check->fieldByName("Tel2")->asString(), QString("333"));
+        check->next();
+        QCOMPARE(check->fieldByName("Tel1")->asString(), QString("222"));
+        QCOMPARE(check->fieldByName("Not1")->asString(), QString("theirs"));
+    }
+
     void deleteOfARowDeletedElsewhere() {
         TempTables tt;
         tt.addCustomers({"Ali", "Berk"});
