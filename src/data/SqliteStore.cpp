@@ -79,11 +79,22 @@ void SqliteStore::fail(const QString& what) const {
 }
 
 QString SqliteStore::reason(int rc) const {
-    // The tables are shared: another copy of the program, or ravikpro-tables, may be writing.
-    // SQLite has already waited the busy timeout for it.
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        // The tables are shared: another copy of the program, or ravikpro-tables, is writing.
+        // SQLite has already waited the busy timeout for it.
         return QStringLiteral("the table is in use by another program");
+    case SQLITE_FULL:
+        return QStringLiteral("the disk is full");
+    case SQLITE_READONLY:
+        // SQLite's own words ("attempt to write a readonly database") would blame the file.
+        if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DIRECTORY)
+            return QStringLiteral("the folder of the table cannot be written to");
+        break;
+    default:
+        break;
+    }
     return QString::fromUtf8(sqlite3_errmsg(db_));
 }
 

@@ -5,6 +5,10 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ravik;
 
@@ -56,6 +60,34 @@ private slots:
         QTest::newRow("not a database")
             << "Veri.db" << QStringList{"garbage"}
             << "Table1: Cannot open table file %1/Veri.db: file is not a database";
+        // Hostile files: each one clear error naming the file, and the file left as it was.
+        QTest::newRow("zero bytes")
+            << "Veri.db" << QStringList{"bytes 0"}
+            << "Table1: Cannot open table file %1/Veri.db: it holds no table named Veri";
+        QTest::newRow("random bytes")
+            << "Veri.db" << QStringList{"random 8192"}
+            << "Table1: Cannot open table file %1/Veri.db: file is not a database";
+        QTest::newRow("cut in the header")
+            << "Veri.db" << QStringList{"truncate 50"}
+            << "Table1: Cannot open table file %1/Veri.db: database disk image is malformed";
+        QTest::newRow("cut after the first page")
+            << "Veri.db" << QStringList{"truncate 4100"}
+            << "Table1: Cannot open table file %1/Veri.db: database disk image is malformed";
+        QTest::newRow("cut in the middle")
+            << "Veri.db" << QStringList{"truncate half"}
+            << "Table1: Cannot open table file %1/Veri.db: database disk image is malformed";
+        QTest::newRow("a folder of that name")
+            << "Veri.db" << QStringList{"folder"}
+            << "Table1: Cannot open table file %1/Veri.db: the file cannot be read";
+        QTest::newRow("a symlink loop")
+            << "Veri.db" << QStringList{"loop"}
+            << "Table1: Cannot open table file %1/Veri.db: the file does not exist";
+        QTest::newRow("an old Paradox table under the name")
+            << "Veri.db" << QStringList{"paradox"}
+            << "Table1: Cannot open table file %1/Veri.db: file is not a database";
+        QTest::newRow("locked by another program")
+            << "Veri.db" << QStringList{"locked"}
+            << "Table1: Cannot open table file %1/Veri.db: the table is in use by another program";
         QTest::newRow("settings without Gun")
             << "Ayar.db"
             << QStringList{"CREATE TABLE Ayar (Konu VARCHAR(100), Uyari VARCHAR(255), Aktif "
@@ -74,10 +106,42 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         const QString path = dir.filePath(file);
-        if (setup == QStringList{"garbage"}) {
+        const QString how = setup.value(0).section(' ', 0, 0);
+        const QString arg = setup.value(0).section(' ', 1);
+        QSqlDatabase holder; // keeps the "locked" table locked while the test opens it
+        if (how == "bytes" || how == "random" || how == "garbage" || how == "paradox") {
+            QByteArray bytes = how == "garbage" ? QByteArray(4096, 'x') : QByteArray();
+            if (how == "random") {
+                QRandomGenerator rng(7);
+                bytes.resize(arg.toInt());
+                rng.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            } else if (how == "paradox") {
+                // The header of a keyed Paradox 7 table: record size, header size, type 0,
+                // 2 KB blocks, no records, version 0x0C.
+                bytes = QByteArray(2048, '\0');
+                bytes[0] = char(0x6E);
+                bytes[2] = char(0x00);
+                bytes[3] = char(0x08);
+                bytes[5] = char(2);
+                bytes[0x39] = char(0x0C);
+            }
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
+            f.write(bytes);
+        } else if (how == "truncate" || how == "locked") {
+            TempTables full; // a table of a few pages
+            full.sql("Veri.db", {"INSERT INTO Veri (Isim) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                 "ALL SELECT i + 1 FROM n WHERE i < 400) SELECT 'Müşteri ' || i "
+                                 "|| printf('%.60c', 'x') FROM n"});
+            QVERIFY(QFile::copy(full.path("Veri.db"), path));
+            QFile f(path);
+            if (how == "truncate")
+                QVERIFY(f.resize(arg == "half" ? f.size() / 2 : arg.toLongLong()));
+        } else if (how == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir(file));
+        } else if (how == "loop") {
+            QVERIFY(QFile::link(dir.filePath("other"), path));
+            QVERIFY(QFile::link(path, dir.filePath("other")));
         } else if (!setup.isEmpty()) {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
             db.setDatabaseName(path);
@@ -87,6 +151,14 @@ private slots:
             db.close();
             db = {};
             QSqlDatabase::removeDatabase("setup");
+        }
+        if (how == "locked") {
+            holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+            holder.setDatabaseName(path);
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            QVERIFY(q.exec("PRAGMA locking_mode=EXCLUSIVE"));
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
         }
         const QByteArray before = digest(path);
         Dataset t(file == "Veri.db" ? customerTableDef() : settingsTableDef());
@@ -98,8 +170,60 @@ private slots:
             QCOMPARE(e.message(), error.replace("%1", dir.path()));
         }
         QVERIFY(!t.isActive());
+        if (holder.isValid()) {
+            QSqlQuery(holder).exec("ROLLBACK");
+            holder.close();
+            holder = {};
+            QSqlDatabase::removeDatabase("holder");
+        }
         QCOMPARE(digest(path), before); // a bad file is left as it was
-        QCOMPARE(QFile::exists(path), before != "missing");
+        QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(),
+                 before != "missing" || how == "loop" || how == "folder");
+    }
+
+    // As the user the program runs as (not root, who may write anywhere): a read-only table file
+    // opens for reading and refuses the edit; a read-only folder refuses the post, since the
+    // journal cannot be made beside the table. Either way the table file is left as it was.
+    void readOnlyPlaces_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("outcome"); // %1: the table file
+        QTest::newRow("read-only file") << "file"
+                                        << "refused: Table1: Cannot modify a read-only dataset";
+        QTest::newRow("read-only folder")
+            << "folder"
+            << "refused: Table1: Cannot write to %1: the folder of the table cannot be written "
+               "to (still in edit)";
+    }
+
+    void readOnlyPlaces() {
+        QFETCH(QString, place);
+        QFETCH(QString, outcome);
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        const QString table = tt.path("Veri.db");
+        const bool root = ::geteuid() == 0;
+        const uid_t nobody = 65534;
+        QStringList command{qEnvironmentVariable("RAVIK_BIN_DIR") + "/table_probe", tt.dir.path()};
+        if (root) {
+            // Run as nobody: the folder open to all, the file owned by nobody where only the
+            // folder is to be read-only.
+            command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} +
+                      command;
+            QVERIFY(::chmod(qPrintable(table), 0644) == 0);
+            if (place == "folder")
+                QVERIFY(::chown(qPrintable(table), nobody, nobody) == 0);
+            QVERIFY(::chmod(qPrintable(tt.dir.path()), place == "folder" ? 0755 : 0777) == 0);
+        } else {
+            QVERIFY(::chmod(qPrintable(place == "file" ? table : tt.dir.path()),
+                            place == "file" ? 0444 : 0555) == 0);
+        }
+        const QByteArray before = digest(table);
+        QProcess probe;
+        probe.start(command.takeFirst(), command);
+        QVERIFY(probe.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), outcome.arg(table));
+        QCOMPARE(digest(table), before);
+        ::chmod(qPrintable(tt.dir.path()), 0700);
     }
 
     void extraColumnsAreIgnored() {
