@@ -226,6 +226,33 @@ private slots:
         ::chmod(qPrintable(tt.dir.path()), 0700);
     }
 
+    // Customers' data is private: the tables, and the journal SQLite writes beside them while a
+    // record is stored, are readable by their owner only, whatever the umask.
+    void filesAreTheOwnersOnly() {
+        const mode_t umask = ::umask(0);
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        auto mode = [](const QString& path) {
+            struct stat st {};
+            return ::stat(qPrintable(path), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(tt.path("Veri.db")), 0600);
+        QCOMPARE(mode(tt.path("Ayar.db")), 0600);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+            db.setDatabaseName(tt.path("Veri.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("PRAGMA journal_mode=DELETE"));
+            QVERIFY(q.exec("BEGIN"));
+            QVERIFY(q.exec("UPDATE Veri SET Tel1 = '1'"));
+            QCOMPARE(mode(tt.path("Veri.db-journal")), 0600);
+            QVERIFY(q.exec("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase("writer");
+        ::umask(umask);
+    }
+
     void extraColumnsAreIgnored() {
         TempTables tt;
         tt.sql("Veri.db", {"ALTER TABLE Veri ADD COLUMN Extra TEXT",
