@@ -30,3 +30,17 @@ ravik_build_release() {
         -DRAVIK_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
     cmake --build "$ravik_root/build-release" -j"$(nproc)"
 }
+
+# Everything again with AddressSanitizer and UndefinedBehaviorSanitizer, tests included.
+ravik_build_sanitized() {
+    cmake -S "$ravik_root" -B "$ravik_root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+        -DRAVIK_WERROR=ON -DRAVIK_SANITIZE=ON >/dev/null
+    cmake --build "$ravik_root/build-asan" -j"$(nproc)"
+}
+
+# Any finding ends the program with an error; leaks of the libraries below us (fontconfig, the
+# X and GL stacks) are not ours to mend.
+# Qt has no frame pointers: the slow unwinder finds the frames the suppressions name.
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0
+export LSAN_OPTIONS=suppressions=$ravik_root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

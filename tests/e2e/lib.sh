@@ -7,11 +7,16 @@ app_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" "$work.log"
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    # What the program said, sanitizer reports included.
+    [ -s "$work.log" ] && tail -n 40 "$work.log" >&2
+    exit 1
+}
 
 openbox >/dev/null 2>&1 &
 wm_pid=$!
