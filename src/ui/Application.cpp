@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Artwork.h"
 #include "controls/Prompts.h"
 #include "text/Errors.h"
 
@@ -18,6 +19,7 @@ char* noArgv[] = {programName, nullptr};
 
 Application::Application() : QApplication(noArgc, noArgv) {
     setApplicationName(QStringLiteral("RavikPro"));
+    setWindowIcon(Artwork::programIcon());
     loadTurkishTranslations();
     // Only the main window ends the program (its close handler quits): closing the picture
     // viewer while the main window is hidden must not.

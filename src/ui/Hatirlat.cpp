@@ -1,5 +1,6 @@
 #include "Hatirlat.h"
 
+#include "Artwork.h"
 #include "Menu.h"
 #include "WindowScale.h"
 #include "controls/DBImage.h"
@@ -46,10 +47,9 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     band->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
     s.place(band, 0, 0, 342, 169);
 
-    auto* art = new QLabel(this);
+    auto* art =
+        new ArtPicture(QStringLiteral("hatirlat"), ArtPicture::Fit::Centre, {s(48), s(48)}, this);
     art->setObjectName(QStringLiteral("Image1"));
-    art->setPixmap(QPixmap(QStringLiteral(":/art/hatirlat.png")));
-    art->setAlignment(Qt::AlignCenter);
     s.place(art, 280, 8, 57, 57);
 
     auto* heading = label(this, "Label1", QStringLiteral("Doğum Günü!"), bold(s.font(kSerif, 40)));
@@ -73,7 +73,7 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4->move(label4Right_, s(51));
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/art/ok.png")), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(Artwork::icon(QStringLiteral("ok")), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     s.place(BitBtn1, 136, 176, 75, 25);

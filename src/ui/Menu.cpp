@@ -1,7 +1,9 @@
 #include "Menu.h"
 
 #include "Application.h"
+#include "Artwork.h"
 #include "Hatirlat.h"
+#include "NotificationArea.h"
 #include "Ravikayar.h"
 #include "Resim.h"
 #include "WindowScale.h"
@@ -21,6 +23,7 @@
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,11 +35,6 @@
 #include <QWindow>
 
 #include <cmath>
-
-// The artwork lives in this static library: its resources are registered by hand.
-static void registerArtwork() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace ravik {
 
@@ -81,7 +79,7 @@ void setBackground(QWidget* w, const QColor& color, QPalette::ColorRole role = Q
 } // namespace
 
 TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
-    registerArtwork();
+    Artwork::registerResources();
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("RavikPro 1.1"));
     const WindowScale s;
@@ -129,7 +127,22 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
             [this](QWindow* window) { focusBefore_ = window; });
 
     resize(s(662), s(447));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    Timer1->start();
+    // Without a notification area the icon waits and joins one that appears later.
+    TrayIcon1 = new QSystemTrayIcon(Artwork::programIcon(), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TMenu1::trayIconActivated);
+    TrayIcon1->show();
+    trayWatch_.setInterval(1000);
+    connect(&trayWatch_, &QTimer::timeout, this, &TMenu1::watchTray);
+
     Table1->open();
+    TrayIcon1->setIcon(Artwork::icon(QStringLiteral("tab-genel")));
     Table2->open();
 }
 
@@ -138,6 +151,8 @@ TMenu1::~TMenu1() {
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
     delete Table2;
+    delete TrayIcon1; // leaves the notification area
+    delete Timer1;
     delete Table1;
 }
 
@@ -154,14 +169,14 @@ void TMenu1::buildToolBar(const WindowScale& s) {
         void (TMenu1::*click)();
     };
     const Button buttons[] = {
-        {&SpeedButton1, "SpeedButton1", QStringLiteral("Yeni Ekle"), 0, 97, ":/art/yeni.png", false,
+        {&SpeedButton1, "SpeedButton1", QStringLiteral("Yeni Ekle"), 0, 97, "yeni", false,
          &TMenu1::SpeedButton1Click},
-        {&SpeedButton5, "SpeedButton5", QStringLiteral("Sil"), 97, 64, ":/art/sil.png", false,
+        {&SpeedButton5, "SpeedButton5", QStringLiteral("Sil"), 97, 64, "sil", false,
          &TMenu1::SpeedButton5Click},
-        {&SpeedButton2, "SpeedButton2", QStringLiteral("Bul"), 161, 64, ":/art/bul.png", false,
+        {&SpeedButton2, "SpeedButton2", QStringLiteral("Bul"), 161, 64, "bul", false,
          &TMenu1::SpeedButton2Click},
-        {&SpeedButton6, "SpeedButton6", QStringLiteral("Ayarlar"), 225, 80, ":/art/ayarlar.png",
-         false, &TMenu1::SpeedButton6Click},
+        {&SpeedButton6, "SpeedButton6", QStringLiteral("Ayarlar"), 225, 80, "ayarlar", false,
+         &TMenu1::SpeedButton6Click},
         {&SpeedButton8, "SpeedButton8", QStringLiteral("Kimin Doğum Günü?"), 313, 112, nullptr,
          false, &TMenu1::SpeedButton8Click},
         {&SpeedButton3, "SpeedButton3", QStringLiteral("Kaydet"), 425, 56, nullptr, true,
@@ -176,7 +191,7 @@ void TMenu1::buildToolBar(const WindowScale& s) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(styled(s.windowFont(), b.bold));
         if (b.glyph) {
-            button->setIcon(QIcon(QString::fromLatin1(b.glyph)));
+            button->setIcon(Artwork::icon(QLatin1String(b.glyph)));
             button->setIconSize(QSize(s(32), s(32)));
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         } else {
@@ -199,16 +214,16 @@ void TMenu1::buildPages(const WindowScale& s) {
         QString caption;
         const char* icon;
     } pages[] = {
-        {"TabSheet1", QStringLiteral("Genel Bilgiler"), ":/art/tab-genel.png"},
-        {"TabSheet2", QStringLiteral("Yapılan İşlemler"), ":/art/tab-islem.png"},
-        {"TabSheet3", QStringLiteral("Notlar"), ":/art/tab-notlar.png"},
-        {"TabSheet4", QStringLiteral("Ücret"), ":/art/tab-ucret.png"},
+        {"TabSheet1", QStringLiteral("Genel Bilgiler"), "tab-genel"},
+        {"TabSheet2", QStringLiteral("Yapılan İşlemler"), "tab-islem"},
+        {"TabSheet3", QStringLiteral("Notlar"), "tab-notlar"},
+        {"TabSheet4", QStringLiteral("Ücret"), "tab-ucret"},
     };
     QList<QWidget*> sheets;
     for (const auto& p : pages) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(p.name));
-        PageControl1->addTab(sheet, QIcon(QString::fromLatin1(p.icon)), p.caption);
+        PageControl1->addTab(sheet, Artwork::icon(QLatin1String(p.icon)), p.caption);
         sheets.append(sheet);
     }
     PageControl1->setIconSize(QSize(s(16), s(16)));
@@ -251,19 +266,18 @@ void TMenu1::buildPages(const WindowScale& s) {
         label(general, "Label8", QStringLiteral("Resim"), styled(s.windowFont(), false, true)), 368,
         8);
     // Stacked from the bottom: the placeholder, the two animation pictures, the picture box. A
-    // press reaches the topmost one that is shown and takes the mouse.
-    Image1 = named<QLabel>(general, "Image1");
-    Image1->setPixmap(QPixmap(QStringLiteral(":/art/resim-yok.png")));
-    Image1->setScaledContents(true);
+    // press reaches the topmost one that is shown: on a face it opens nothing.
+    const auto portrait = [&](const char* name, const char* art) {
+        auto* picture = new ArtPicture(QLatin1String(art), ArtPicture::Fit::Stretch, {}, general);
+        picture->setObjectName(QLatin1String(name));
+        s.place(picture, 368, 24, 113, 129);
+        return picture;
+    };
+    Image1 = portrait("Image1", "portre");
     Image1->installEventFilter(this);
-    s.place(Image1, 368, 24, 113, 129);
-    for (const char* name : {"Image2", "Image3"}) {
-        auto* frame = named<QLabel>(general, name);
-        frame->setScaledContents(true);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        s.place(frame, 368, 24, 113, 129);
-    }
-    general->findChild<QLabel*>(QStringLiteral("Image3"))->hide();
+    Image2 = portrait("Image2", "portre-gulen");
+    Image3 = portrait("Image3", "portre-goz-kirpan");
+    Image3->hide();
     DBImage1 = named<DBImage>(general, "DBImage1");
     DBImage1->setDataSource(DataSource1);
     DBImage1->setDataField(QStringLiteral("Resim"));
@@ -678,6 +692,87 @@ void TMenu1::Gster1Click() {
         return;
     Resim1->Image1->setPicture(DBImage1->picture());
     Resim1->showViewer(this);
+}
+
+// --- idle animation and the notification area -------------------------------------------
+
+int TMenu1::nextDraw() {
+    // Only whole runs of 100 values count, so that every draw is equally likely.
+    constexpr std::uint32_t limit = std::mt19937::max() / 100 * 100;
+    std::uint32_t value = draws_();
+    while (value >= limit)
+        value = draws_();
+    return int(value % 100);
+}
+
+void TMenu1::Timer1Timer(QObject*) {
+    const int r = nextDraw();
+    Image2->setVisible(r >= 96);
+    Image3->setVisible(r < 5);
+}
+
+void TMenu1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Without a notification area the task-bar button stays: it is then the only way back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_ &&
+        NotificationArea::available())
+        QTimer::singleShot(0, this, &TMenu1::hideInTray);
+}
+
+void TMenu1::hideInTray() {
+    if (!isMinimized() || inTray_ || !isVisible())
+        return; // restored meanwhile
+    focusInTray_ = focusWidget();
+    inTray_ = true;
+    hide();
+    trayWatch_.start();
+}
+
+void TMenu1::watchTray() {
+    if (!inTray_ || NotificationArea::available())
+        return;
+    // The area went away: back to the task bar, still minimised.
+    inTray_ = false;
+    trayWatch_.stop();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    show();
+}
+
+void TMenu1::trayIconActivated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+        restoreProgram();
+        return;
+    case QSystemTrayIcon::Context:
+    case QSystemTrayIcon::MiddleClick: {
+        const bool second = lastTrayClick_ == reason && trayClickClock_.isValid() &&
+                            trayClickClock_.elapsed() <= QApplication::doubleClickInterval();
+        lastTrayClick_ = second ? QSystemTrayIcon::Unknown : reason;
+        trayClickClock_.start();
+        if (second)
+            restoreProgram();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TMenu1::restoreProgram() {
+    if (inTray_) {
+        inTray_ = false;
+        trayWatch_.stop();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    } else if (isMinimized()) {
+        focusInTray_ = focusWidget();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    raise();
+    activateWindow();
+    if (focusInTray_ && focusInTray_->window() == this)
+        focusInTray_->setFocus(Qt::ActiveWindowFocusReason);
+    focusInTray_ = nullptr;
 }
 
 } // namespace ravik

@@ -1,5 +1,6 @@
 #include "Ravikayar.h"
 
+#include "Artwork.h"
 #include "Menu.h"
 #include "WindowScale.h"
 #include "controls/DBCheckBox.h"
@@ -52,10 +53,9 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     DBEdit1->setDataField(QStringLiteral("Gun"));
     s.place(DBEdit1, 72, 72, 49, 21);
 
-    auto* note = new QLabel(this);
+    auto* note =
+        new ArtPicture(QStringLiteral("not"), ArtPicture::Fit::Centre, {s(32), s(32)}, this);
     note->setObjectName(QStringLiteral("Image1"));
-    note->setPixmap(QPixmap(QStringLiteral(":/art/not.png")));
-    note->setAlignment(Qt::AlignCenter);
     s.place(note, 200, 48, 41, 41);
 
     auto* rule = new QFrame(this);

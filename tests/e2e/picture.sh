@@ -18,10 +18,16 @@ pixels=$((600 * 150))
     head -c $pixels /dev/zero | tr '\0' '\200'
 } >"$work/pic.bmp"
 
-# Opens the picture menu from the placeholder and picks item $1 (1-based) by keyboard.
+# Opens the picture menu from the placeholder and picks item $1 (1-based) by keyboard. A click
+# that lands on a face of the idle animation opens nothing: the user clicks again.
 menu_item() {
-    click_page "$win" 420 80
-    sleep 0.5
+    local windows
+    windows=$(xdotool search --onlyvisible --classname ravikpro | wc -l)
+    for _ in $(seq 5); do
+        click_page "$win" 420 80
+        sleep 0.5
+        [ "$(xdotool search --onlyvisible --classname ravikpro | wc -l)" -gt "$windows" ] && break
+    done
     xdotool windowactivate --sync "$win"
     for _ in $(seq "$1"); do xdotool key Down; done
     xdotool key Return

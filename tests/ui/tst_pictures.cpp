@@ -90,9 +90,9 @@ private slots:
         menu.Image1Click(placeholder);
         QCOMPARE(menusOpened(), QStringList{"0,0"});
 
-        // A shown animation picture that takes the mouse lies over the placeholder.
+        // A shown animation picture lies over the placeholder.
+        holdPortrait(menu);
         auto* frame = menu.findChild<QLabel*>("Image2");
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         frame->show();
         QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {},
                           placeholder->mapTo(&menu, QPoint(5, 7)));
@@ -121,6 +121,7 @@ private slots:
         TMenu1 menu(tt.dir.path());
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        holdPortrait(menu);
         Prompts::instance().setScripted(false);
         auto* placeholder = menu.findChild<QLabel*>("Image1");
         const QPoint at = placeholder->mapTo(&menu, QPoint(20, 20));
