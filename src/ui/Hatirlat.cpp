@@ -68,7 +68,9 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     Label2 = label(this, "Label2", QString(), bold(s.font(kSans, 20)));
     Label2->move(s(24), s(72));
     Label3 = label(this, "Label3", QString(), bold(s.font(kSans, 16)));
-    Label3->move(s(24), s(115));
+    // Four pixels lower than the telephone's 16-pixel line allows in the old fonts: in the free
+    // ones the two lines would touch.
+    Label3->move(s(24), s(119));
     Label4 = label(this, "Label4", QString(), bold(s.font(kSans, 13)));
     Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4->move(label4Right_, s(51));
