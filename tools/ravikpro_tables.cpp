@@ -1,4 +1,8 @@
 // ravikpro-tables: the companion program that creates and looks after RavikPro's table files.
+#include "Backup.h"
+#include "Check.h"
+#include "Export.h"
+#include "ToolFiles.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/SqliteStore.h"
@@ -11,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <utility>
 
 using namespace ravik;
 
@@ -23,12 +28,7 @@ void say(const QString& text) {
 // Creates empty Veri.db and Ayar.db (one settings row: Aktif on, Gun 0) in an existing folder
 // that holds neither.
 void init(const QString& dirArg) {
-    const QFileInfo dir(dirArg);
-    const QString where = dir.absoluteFilePath();
-    if (!dir.exists())
-        throw Error(QStringLiteral("%1 does not exist").arg(where));
-    if (!dir.isDir())
-        throw Error(QStringLiteral("%1 is not a folder").arg(where));
+    const QString where = tools::existingFolder(dirArg);
     const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
     for (const TableDef* def : defs)
         if (QFileInfo::exists(QDir(where).filePath(def->fileName)))
@@ -56,9 +56,16 @@ void init(const QString& dirArg) {
     }
 }
 
+const QString kUsage =
+    QStringLiteral("usage: ravikpro-tables VERB ...\n"
+                   "  init DIR   create empty Veri.db and Ayar.db in the folder DIR\n"
+                   "  backup DIR, restore DIR BACKUP, backups DIR   backups in DIR/Yedekler\n"
+                   "  export (--csv | --vcard) FILE DIR   every customer into a new file\n"
+                   "  check DIR  integrity, layout and contents of the tables\n"
+                   "'ravikpro-tables VERB --help' tells more.");
+
 int usage() {
-    say(QStringLiteral("usage: ravikpro-tables init DIR\n"
-                       "  init DIR   create empty Veri.db and Ayar.db in the folder DIR"));
+    say(kUsage);
     return 2;
 }
 
@@ -67,6 +74,17 @@ int usage() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    using Verb = int (*)(const QStringList&);
+    const std::pair<const char*, Verb> verbs[] = {
+        {"backup", tools::backupMain},   {"restore", tools::restoreMain},
+        {"backups", tools::backupsMain}, {"export", tools::exportMain},
+        {"check", tools::checkMain},
+    };
+    for (const auto& [name, verb] : verbs)
+        if (!args.isEmpty() && args[0] == QLatin1String(name))
+            return verb(args.mid(1));
+    if (args.value(0) == QLatin1String("--help") || args.value(1) == QLatin1String("--help"))
+        return tools::usage(kUsage);
     if (args.size() != 2 || args[0] != QLatin1String("init"))
         return usage();
     try {

@@ -26,13 +26,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
+
+#include <QKeySequence>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -111,6 +116,7 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     setBackground(Edit1, QColor(255, 206, 254));
     s.place(Edit1, 13, 47, 137, 21);
     Edit1->hide();
+    nameForScreenReaders();
 
     connect(Table1, &Dataset::afterInsert, this, &TMenu1::Table1AfterInsert);
     connect(Table1, &Dataset::afterEdit, this, &TMenu1::Table1AfterInsert);
@@ -167,22 +173,23 @@ void TMenu1::buildToolBar(const WindowScale& s) {
         const char* glyph;
         bool bold;
         void (TMenu1::*click)();
+        QKeySequence key; // the buttons take no focus: each command has a key of its own
     };
     const Button buttons[] = {
         {&SpeedButton1, "SpeedButton1", QStringLiteral("Yeni Ekle"), 0, 97, "yeni", false,
-         &TMenu1::SpeedButton1Click},
+         &TMenu1::SpeedButton1Click, QKeySequence(Qt::Key_F2)},
         {&SpeedButton5, "SpeedButton5", QStringLiteral("Sil"), 97, 64, "sil", false,
-         &TMenu1::SpeedButton5Click},
+         &TMenu1::SpeedButton5Click, QKeySequence(Qt::Key_F8)},
         {&SpeedButton2, "SpeedButton2", QStringLiteral("Bul"), 161, 64, "bul", false,
-         &TMenu1::SpeedButton2Click},
+         &TMenu1::SpeedButton2Click, QKeySequence(Qt::Key_F3)},
         {&SpeedButton6, "SpeedButton6", QStringLiteral("Ayarlar"), 225, 80, "ayarlar", false,
-         &TMenu1::SpeedButton6Click},
+         &TMenu1::SpeedButton6Click, QKeySequence(Qt::Key_F4)},
         {&SpeedButton8, "SpeedButton8", QStringLiteral("Kimin Doğum Günü?"), 313, 112, nullptr,
-         false, &TMenu1::SpeedButton8Click},
+         false, &TMenu1::SpeedButton8Click, QKeySequence(Qt::Key_F5)},
         {&SpeedButton3, "SpeedButton3", QStringLiteral("Kaydet"), 425, 56, nullptr, true,
-         &TMenu1::SpeedButton3Click},
+         &TMenu1::SpeedButton3Click, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {&SpeedButton4, "SpeedButton4", QStringLiteral("Vazgeç"), 481, 64, nullptr, true,
-         &TMenu1::SpeedButton4Click},
+         &TMenu1::SpeedButton4Click, QKeySequence(Qt::CTRL | Qt::Key_G)},
     };
     for (const Button& b : buttons) {
         auto* button = named<QToolButton>(ToolBar1, b.name);
@@ -199,6 +206,12 @@ void TMenu1::buildToolBar(const WindowScale& s) {
         }
         s.place(button, b.left, 2, b.width, 39);
         connect(button, &QToolButton::clicked, this, b.click);
+        // A hidden or disabled button's key does nothing, as a click would not.
+        auto* shortcut = new QShortcut(b.key, this);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
         *b.field = button;
     }
     auto* separator = named<QFrame>(ToolBar1, "ToolButton1");
@@ -320,6 +333,38 @@ void TMenu1::buildPages(const WindowScale& s) {
         e->setFrame(false);
         setBackground(e, Qt::yellow);
     }
+}
+
+void TMenu1::nameForScreenReaders() {
+    // The caption next to each control; where there is none, what it holds.
+    const struct {
+        const char* control;
+        QString name;
+    } names[] = {
+        {"DBGrid1", QStringLiteral("Müşteriler")},
+        {"Edit1", QStringLiteral("Bul")},
+        {"DBEdit1", QStringLiteral("İsim [Adı Soyadı veya Ünvanı]")},
+        {"DBMemo1", QStringLiteral("1. Adres")},
+        {"DBEdit2", QStringLiteral("Telefonlar 1")},
+        {"DBEdit3", QStringLiteral("Telefonlar 2")},
+        {"DBEdit4", QStringLiteral("Doğum Günü")},
+        {"DateTimePicker1", QStringLiteral("Doğum Günü takvimi")},
+        {"DBMemo2", QStringLiteral("2. Adres")},
+        {"DBImage1", QStringLiteral("Resim")},
+        {"DBMemo3", QStringLiteral("Yapılan İşlemler")},
+        {"DBEdit5", QStringLiteral("Not 1")},
+        {"DBEdit6", QStringLiteral("Not 2")},
+        {"DBEdit7", QStringLiteral("Not 3")},
+        {"DBEdit9", QStringLiteral("Not 4")},
+        {"DBEdit8", QStringLiteral("Not 5")},
+        {"DBEdit10", QStringLiteral("Ücret")},
+        {"DBEdit11", QStringLiteral("Alınan")},
+        {"DBEdit12", QStringLiteral("Kalan")},
+        {"PageControl1", QStringLiteral("Sayfalar")},
+    };
+    for (const auto& n : names)
+        if (auto* w = findChild<QWidget*>(QLatin1String(n.control)))
+            w->setAccessibleName(n.name);
 }
 
 void TMenu1::buildStatusBar(const WindowScale& s) {

@@ -93,6 +93,7 @@ protected:
 private:
     void buildToolBar(const WindowScale& s);
     void buildPages(const WindowScale& s);
+    void nameForScreenReaders();
     void buildStatusBar(const WindowScale& s);
     void buildPictureMenu();
     void pictureBoxRule();

@@ -38,6 +38,7 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     DBCheckBox1 = new DBCheckBox(QStringLiteral("Aktif:"), this);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->setCaptionLeft(true);
+    DBCheckBox1->setAccessibleName(QStringLiteral("Aktif"));
     DBCheckBox1->setDataSource(menu->DataSource2);
     DBCheckBox1->setDataField(QStringLiteral("Aktif"));
     // The caption needs more room in the free fonts: it grows to the left, the box stays put.
@@ -51,6 +52,7 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setDataSource(menu->DataSource2);
     DBEdit1->setDataField(QStringLiteral("Gun"));
+    DBEdit1->setAccessibleName(QStringLiteral("Gün"));
     s.place(DBEdit1, 72, 72, 49, 21);
 
     auto* note =

@@ -8,6 +8,7 @@
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBImage.h"
 
+#include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QLineEdit>
 
@@ -237,6 +238,42 @@ private slots:
         QFETCH(QStringList, stored);
         QCOMPARE(tt.storedNames(), stored);
         menu.hide();
+    }
+
+    // Screen readers name every control that takes the focus.
+    void accessibleNames() {
+        UiTables tt;
+        TMenu1 menu(tt.dir.path());
+        for (QWidget* w : menu.findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() ||
+                w->objectName().startsWith("qt_") || qobject_cast<QAbstractButton*>(w))
+                continue;
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(menu.findChild<QWidget*>("DBEdit4")->accessibleName(), QString("Doğum Günü"));
+    }
+
+    // The tool-bar commands from the keyboard; a hidden button's key does nothing.
+    void commandKeys() {
+        UiTables tt;
+        tt.addCustomers({"Ali"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        menu.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QTest::keyClick(&menu, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Insert);
+        QTest::keyClicks(QApplication::focusWidget(), "Veli");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(menu.Table1->recordCount(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(menu.Table1->recordCount(), 2);
+        QCOMPARE(shownErrors(), QStringList{});
     }
 };
 

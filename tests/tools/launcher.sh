@@ -1,0 +1,30 @@
+#!/bin/bash
+# The launcher's first use and a later one, with a stand-in for the program that says where
+# it started.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/home"
+cp "$bin/ravikpro-launch" "$bin/ravikpro-tables" "$work/bin/"
+printf '#!/bin/sh\npwd > "$HOME/started-in"\n' > "$work/bin/ravikpro"
+chmod +x "$work/bin/ravikpro"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+HOME=$work/home "$work/bin/ravikpro-launch"
+data=$work/home/RavikPro
+[ "$(stat -c %a "$data")" = 700 ] || fail "data folder mode $(stat -c %a "$data")"
+[ "$(cat "$work/home/started-in")" = "$data" ] || fail "started in $(cat "$work/home/started-in")"
+"$work/bin/ravikpro-tables" check "$data" >/dev/null || fail "tables not sound"
+backups=$(ls "$data/Yedekler")
+[ "$(echo "$backups" | wc -l)" = 1 ] || fail "backups after first use: $backups"
+[ -f "$data/Yedekler/$backups/Veri.db" ] || fail "no Veri.db in the backup"
+
+# A second start the same day makes no second backup.
+HOME=$work/home "$work/bin/ravikpro-launch"
+[ "$(ls "$data/Yedekler")" = "$backups" ] || fail "a second backup within a day"
+
+# A folder given on the command line, as scripts/run passes one.
+HOME=$work/home "$work/bin/ravikpro-launch" "$work/other"
+[ "$(cat "$work/home/started-in")" = "$work/other" ] || fail "the given folder was not used"
+echo "launcher: ok"

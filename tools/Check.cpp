@@ -1,0 +1,108 @@
+#include "Check.h"
+
+#include "ToolFiles.h"
+#include "data/Dataset.h"
+#include "data/Field.h"
+#include "data/Picture.h"
+#include "data/SqliteStore.h"
+#include "text/Conversions.h"
+#include "text/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ravik::tools {
+
+namespace {
+
+// Whether the file is there, intact and in our layout; what is wrong goes into `problems`.
+bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) {
+    const QString path = QDir(dir).filePath(def.fileName);
+    if (!QFileInfo(path).isFile()) {
+        problems << QStringLiteral("%1 does not exist").arg(path);
+        return false;
+    }
+    try {
+        const QString integrity = integrityOf(path);
+        if (integrity != QLatin1String("ok")) {
+            problems << QStringLiteral("%1 is damaged: %2").arg(path, integrity);
+            return false;
+        }
+        SqliteStore store(def);
+        store.open(path);
+    } catch (const Error& e) {
+        problems << e.message();
+        return false;
+    }
+    return true;
+}
+
+const QString kCheckUsage = QStringLiteral(
+    "usage: ravikpro-tables check DIR\n"
+    "  Checks Veri.db and Ayar.db in the folder DIR: intact files, the layout RavikPro\n"
+    "  expects, birthdays that read as dates and pictures that read as bitmaps. Exit status 1\n"
+    "  when a table is missing, damaged or of another layout, or a picture does not read.");
+
+} // namespace
+
+CheckReport checkTables(const QString& dir) {
+    CheckReport r;
+    tableSound(dir, settingsTableDef(), r.problems);
+    if (!tableSound(dir, customerTableDef(), r.problems))
+        return r;
+    try {
+        Dataset t(customerTableDef());
+        t.setDirectory(dir);
+        t.open();
+        Field* born = t.fieldByName(QStringLiteral("DogumGunu"));
+        Field* picture = t.fieldByName(QStringLiteral("Resim"));
+        const FormatSettings fs = FormatSettings::turkish();
+        for (t.first(); !t.eof(); t.next()) {
+            ++r.customers;
+            if (const QString text = born->peekString(); !text.isEmpty()) {
+                try {
+                    strToDate(text, fs);
+                } catch (const ConvertError&) {
+                    ++r.unreadableBirthdays;
+                }
+            }
+            if (picture->blobSize() > 0) {
+                ++r.pictures;
+                try {
+                    readPicture(picture->bytes());
+                } catch (const Error& e) {
+                    ++r.unreadablePictures;
+                    r.problems << QStringLiteral(
+                                      "The picture of customer %1 (%2) does not read: %3")
+                                      .arg(t.fieldByName(QStringLiteral("Id"))->asString(),
+                                           t.fieldByName(QStringLiteral("Isim"))->asString(),
+                                           e.message());
+                }
+            }
+        }
+    } catch (const Error& e) {
+        r.problems << e.message();
+    }
+    return r;
+}
+
+int checkMain(const QStringList& args) {
+    if (asksHelp(args))
+        return usage(kCheckUsage);
+    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
+        return usage(kCheckUsage, QStringLiteral("check takes one folder"));
+    return runVerb([&] {
+        const CheckReport r = checkTables(existingFolder(args[0]));
+        say(QStringLiteral("Customers: %1").arg(r.customers));
+        say(QStringLiteral("Pictures: %1").arg(r.pictures));
+        say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
+        say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
+        for (const QString& p : r.problems)
+            complain(p);
+        say(r.problems.isEmpty() ? QStringLiteral("All is well")
+                                 : QStringLiteral("Problems found: %1").arg(r.problems.size()));
+        return r.problems.isEmpty() ? 0 : 1;
+    });
+}
+
+} // namespace ravik::tools

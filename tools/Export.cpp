@@ -1,0 +1,242 @@
+#include "Export.h"
+
+#include "ToolFiles.h"
+#include "data/BalanceRule.h"
+#include "data/Dataset.h"
+#include "data/Field.h"
+#include "data/Picture.h"
+#include "text/Conversions.h"
+#include "text/Errors.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QStringList>
+
+namespace ravik::tools {
+
+namespace {
+
+std::unique_ptr<Dataset> openCustomers(const QString& dir) {
+    auto t = std::make_unique<Dataset>(customerTableDef());
+    t->setCalcFields(applyBalanceRule);
+    t->setDirectory(dir);
+    t->open();
+    return t;
+}
+
+// Money without the currency sign, so spreadsheets read it as a number.
+QString money(const Field* f) {
+    FormatSettings fs = FormatSettings::turkish();
+    fs.currencyString.clear();
+    return f->isNull() ? QString() : formatCurrency(f->asFloat(), fs);
+}
+
+QString date(const Field* f) {
+    const QDate d = f->value().toDate();
+    return d.isValid() ? dateToStr(d, FormatSettings::turkish()) : QString();
+}
+
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The field as its column shows it; the picture has no place in a spreadsheet.
+QString columnText(const Field* f) {
+    switch (f->kind()) {
+    case FieldKind::Currency:
+        return money(f);
+    case FieldKind::Date:
+        return date(f);
+    case FieldKind::AutoInc:
+        return f->asString();
+    default:
+        return spreadsheetSafe(f->asString());
+    }
+}
+
+// vCard text value: backslash, comma, semicolon and line ends escaped.
+QString vText(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';'))
+            out += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c != QLatin1Char('\r'))
+            out += c;
+    }
+    return out;
+}
+
+// One content line folded at 75 octets, never inside a UTF-8 sequence.
+void addLine(QByteArray& out, const QString& line) {
+    const QByteArray utf8 = line.toUtf8();
+    int width = 0;
+    for (qsizetype i = 0; i < utf8.size();) {
+        qsizetype len = 1;
+        while (i + len < utf8.size() && (uchar(utf8[i + len]) & 0xC0) == 0x80)
+            ++len;
+        if (width + len > 75) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out += utf8.mid(i, len);
+        width += int(len);
+        i += len;
+    }
+    out += "\r\n";
+}
+
+QDate birthday(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return {};
+    try {
+        return strToDate(text, FormatSettings::turkish());
+    } catch (const ConvertError&) {
+        return {};
+    }
+}
+
+QString field(const Dataset& t, const char* name) {
+    return t.fieldByName(QLatin1String(name))->asString();
+}
+
+void addCard(QByteArray& out, const Dataset& t) {
+    addLine(out, QStringLiteral("BEGIN:VCARD"));
+    addLine(out, QStringLiteral("VERSION:4.0"));
+    const QString name = field(t, "Isim").trimmed();
+    addLine(out, QStringLiteral("FN:") + vText(name));
+    // The family name is the last word, as Turkish names are written.
+    const qsizetype cut = name.lastIndexOf(QLatin1Char(' '));
+    addLine(out, QStringLiteral("N:%1;%2;;;")
+                     .arg(vText(name.mid(cut + 1)), vText(cut < 0 ? QString() : name.left(cut))));
+    addLine(out, QStringLiteral("UID:urn:ravikpro:%1").arg(field(t, "Id")));
+    if (const QString tel = field(t, "Tel1").trimmed(); !tel.isEmpty())
+        addLine(out, QStringLiteral("TEL;VALUE=text;PREF=1:") + vText(tel));
+    if (const QString tel = field(t, "Tel2").trimmed(); !tel.isEmpty())
+        addLine(out, QStringLiteral("TEL;VALUE=text:") + vText(tel));
+    // The address is free text: all of it goes in the street part.
+    const auto address = [&](const char* fieldName, const char* type) {
+        if (const QString text = field(t, fieldName).trimmed(); !text.isEmpty())
+            addLine(out,
+                    QStringLiteral("ADR;TYPE=%1:;;%2;;;;").arg(QLatin1String(type), vText(text)));
+    };
+    address("Adres", "home");
+    address("IsAdres", "work");
+    if (const QDate born = birthday(field(t, "DogumGunu")); born.isValid())
+        addLine(out, QStringLiteral("BDAY:") + born.toString(QStringLiteral("yyyyMMdd")));
+    QStringList notes;
+    for (const char* n : {"Not1", "Not2", "Not3", "Not4", "Not5"})
+        if (const QString text = field(t, n).trimmed(); !text.isEmpty())
+            notes << text;
+    if (!notes.isEmpty())
+        addLine(out, QStringLiteral("NOTE:") + vText(notes.join(QLatin1Char('\n'))));
+    QStringList log;
+    const auto logLine = [&](const QString& label, const QString& value) {
+        if (!value.isEmpty())
+            log << label + value;
+    };
+    logLine(QStringLiteral("İşlem tarihi: "), date(t.fieldByName(QStringLiteral("IslemTarihi"))));
+    logLine(QStringLiteral("Ücret: "), money(t.fieldByName(QStringLiteral("Ucret"))));
+    logLine(QStringLiteral("Alınan: "), money(t.fieldByName(QStringLiteral("Alinan"))));
+    logLine(QStringLiteral("Kalan: "), money(t.fieldByName(QStringLiteral("Kalan"))));
+    logLine(QString(), field(t, "Detay").trimmed());
+    if (!log.isEmpty())
+        addLine(out, QStringLiteral("NOTE:") + vText(log.join(QLatin1Char('\n'))));
+    const QByteArray picture = t.fieldByName(QStringLiteral("Resim"))->bytes();
+    if (!picture.isEmpty()) {
+        QImage image;
+        try {
+            image = readPicture(picture);
+        } catch (const Error&) {
+            // Not a bitmap: the card goes without a photo, as the program shows none.
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+            addLine(out, QStringLiteral("PHOTO:data:image/png;base64,") +
+                             QString::fromLatin1(png.toBase64()));
+    }
+    addLine(out, QStringLiteral("END:VCARD"));
+}
+
+const QString kExportUsage = QStringLiteral(
+    "usage: ravikpro-tables export (--csv | --vcard) FILE [--force] DIR\n"
+    "  Writes every customer of the tables in the folder DIR into the new file FILE:\n"
+    "  --csv    a spreadsheet file (UTF-8, ';' between fields, dates dd.MM.yyyy,\n"
+    "           money 1.234,50), the balance included\n"
+    "  --vcard  address-book cards (vCard 4.0) with names, telephones, addresses, birthdays,\n"
+    "           notes, the work log and the picture\n"
+    "  --force  replace FILE when it exists");
+
+} // namespace
+
+QString spreadsheetSafe(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    const QChar first = text[0];
+    bool risky = first == QLatin1Char('=') || first == QLatin1Char('@') ||
+                 first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    // A telephone number such as "+90 (532) 123-45-67" stays as it is.
+    if (first == QLatin1Char('+') || first == QLatin1Char('-'))
+        risky = std::any_of(text.begin(), text.end(), [](QChar c) {
+            return !c.isDigit() && !QStringLiteral(" ()+-./,").contains(c);
+        });
+    return risky ? QLatin1Char('\'') + text : text;
+}
+
+QByteArray customersCsv(const QString& dir) {
+    auto t = openCustomers(dir);
+    QList<Field*> columns;
+    for (Field* f : t->fields())
+        if (f->kind() != FieldKind::Graphic)
+            columns << f;
+    QStringList heading;
+    for (const Field* f : columns)
+        heading << f->fieldName();
+    QByteArray out("\xEF\xBB\xBF");
+    out += heading.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    for (t->first(); !t->eof(); t->next()) {
+        QStringList row;
+        for (const Field* f : columns)
+            row << csvField(columnText(f));
+        out += row.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    }
+    return out;
+}
+
+QByteArray customersVCard(const QString& dir) {
+    auto t = openCustomers(dir);
+    QByteArray out;
+    for (t->first(); !t->eof(); t->next())
+        addCard(out, *t);
+    return out;
+}
+
+int exportMain(const QStringList& args) {
+    if (asksHelp(args))
+        return usage(kExportUsage);
+    QStringList rest = args;
+    const bool force = rest.removeAll(QStringLiteral("--force")) > 0;
+    if (rest.size() != 3 ||
+        (rest[0] != QLatin1String("--csv") && rest[0] != QLatin1String("--vcard")))
+        return usage(kExportUsage,
+                     QStringLiteral("export takes --csv or --vcard, a file and a folder"));
+    if (rest[1].startsWith(QLatin1Char('-')) || rest[2].startsWith(QLatin1Char('-')))
+        return usage(kExportUsage, QStringLiteral("export takes a file and a folder"));
+    return runVerb([&] {
+        const QString dir = existingFolder(rest[2]);
+        const QByteArray bytes =
+            rest[0] == QLatin1String("--csv") ? customersCsv(dir) : customersVCard(dir);
+        writePrivateFile(rest[1], bytes, force);
+        say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, rest[1]));
+        return 0;
+    });
+}
+
+} // namespace ravik::tools

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ravik::tools {
+
+// Every customer of the tables in `dir` as a spreadsheet file: UTF-8 with a byte-order mark,
+// ';' between fields (the comma is the decimal separator here), CRLF line ends, a heading row
+// of field names, dates as dd.MM.yyyy and money as 1.234,50.
+QByteArray customersCsv(const QString& dir);
+// Every customer as vCard 4.0 entries.
+QByteArray customersVCard(const QString& dir);
+
+// Text fields a spreadsheet would run as a formula get a leading apostrophe.
+QString spreadsheetSafe(const QString& text);
+
+int exportMain(const QStringList& args);
+
+} // namespace ravik::tools

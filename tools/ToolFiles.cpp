@@ -1,0 +1,188 @@
+#include "ToolFiles.h"
+
+#include "text/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ravik::tools {
+
+namespace {
+
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+void say(const QString& text) {
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+}
+
+void complain(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+bool asksHelp(const QStringList& args) {
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
+int usage(const QString& text, const QString& complaint) {
+    if (complaint.isEmpty()) {
+        say(text);
+        return 0;
+    }
+    complain(QStringLiteral("ravikpro-tables: ") + complaint);
+    complain(text);
+    return 2;
+}
+
+int runVerb(const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const Error& e) {
+        complain(QStringLiteral("ravikpro-tables: ") + e.message());
+        return 1;
+    }
+}
+
+QString existingFolder(const QString& arg) {
+    const QFileInfo dir(arg);
+    const QString where = dir.absoluteFilePath();
+    if (!dir.exists())
+        throw Error(QStringLiteral("%1 does not exist").arg(where));
+    if (!dir.isDir())
+        throw Error(QStringLiteral("%1 is not a folder").arg(where));
+    return QDir::cleanPath(where);
+}
+
+void makePrivateFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        throw Error(QStringLiteral("Cannot create the folder %1: %2").arg(path, systemReason()));
+    if (!QFileInfo(path).isDir())
+        throw Error(QStringLiteral("%1 is not a folder").arg(path));
+}
+
+void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace) {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (!replace && QFileInfo::exists(target))
+        throw Error(QStringLiteral("%1 already exists; nothing was written (--force replaces it)")
+                        .arg(target));
+    // Written beside the target first, so a full disk or a cut leaves no half file behind.
+    const QString temp = target + QStringLiteral(".yaziliyor");
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw Error(QStringLiteral("Cannot create %1: %2").arg(temp, systemReason()));
+    qsizetype done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const QString why = ok ? QString() : systemReason();
+    ::close(fd);
+    const QByteArray targetName = QFile::encodeName(target);
+    if (ok) {
+        // link() refuses an existing name, so a file appearing meanwhile is not replaced either.
+        ok = replace ? ::rename(tempName.constData(), targetName.constData()) == 0
+                     : ::link(tempName.constData(), targetName.constData()) == 0;
+        if (!ok) {
+            const QString reason = systemReason();
+            ::unlink(tempName.constData());
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(target, reason));
+        }
+    }
+    if (!replace || !ok)
+        ::unlink(tempName.constData());
+    if (!ok)
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(target, why));
+}
+
+SqliteFile::SqliteFile(const QString& path, int flags) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db_ ? lastError() : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(path, why));
+    }
+    // The program may be saving a record: wait for it rather than fail.
+    sqlite3_busy_timeout(db_, 10000);
+}
+
+SqliteFile::~SqliteFile() {
+    sqlite3_close(db_);
+}
+
+QString SqliteFile::lastError() const {
+    return QString::fromUtf8(sqlite3_errmsg(db_));
+}
+
+void copyTable(const QString& from, const QString& to) {
+    if (!QFileInfo(from).isFile())
+        throw Error(QStringLiteral("%1 does not exist").arg(from));
+    if (QFileInfo::exists(to))
+        throw Error(QStringLiteral("%1 already exists; nothing was written").arg(to));
+    // Read-write, so a journal left by a crash is rolled back before copying.
+    SqliteFile source(from, SQLITE_OPEN_READWRITE);
+    // The file is made here first so it has the owner-only mode from the start.
+    const QByteArray toName = QFile::encodeName(to);
+    const int fd = ::open(toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw Error(QStringLiteral("Cannot create %1: %2").arg(to, systemReason()));
+    ::close(fd);
+    try {
+        SqliteFile target(to, SQLITE_OPEN_READWRITE);
+        sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+        if (!b)
+            throw Error(QStringLiteral("Cannot copy %1: %2").arg(from, target.lastError()));
+        int rc;
+        // All pages in one step: one read transaction, one consistent state of the source.
+        for (int tries = 0;
+             (rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED;)
+            if (++tries == 100)
+                break;
+            else
+                sqlite3_sleep(100);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            throw Error(QStringLiteral("Cannot copy %1: %2")
+                            .arg(from, QString::fromUtf8(sqlite3_errstr(rc))));
+    } catch (...) {
+        QFile::remove(to);
+        throw;
+    }
+}
+
+QString integrityOf(const QString& path) {
+    SqliteFile db(path, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        return db.lastError();
+    QStringList lines;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        lines << db.lastError();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace ravik::tools
