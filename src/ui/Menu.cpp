@@ -177,11 +177,11 @@ void TMenu1::buildToolBar(const WindowScale& s) {
     };
     const Button buttons[] = {
         {&SpeedButton1, "SpeedButton1", QStringLiteral("Yeni Ekle"), 0, 97, "yeni", false,
-         &TMenu1::SpeedButton1Click, QKeySequence(Qt::Key_F2)},
+         &TMenu1::SpeedButton1Click, QKeySequence(Qt::CTRL | Qt::Key_N)},
         {&SpeedButton5, "SpeedButton5", QStringLiteral("Sil"), 97, 64, "sil", false,
          &TMenu1::SpeedButton5Click, QKeySequence(Qt::Key_F8)},
         {&SpeedButton2, "SpeedButton2", QStringLiteral("Bul"), 161, 64, "bul", false,
-         &TMenu1::SpeedButton2Click, QKeySequence(Qt::Key_F3)},
+         &TMenu1::SpeedButton2Click, QKeySequence(Qt::CTRL | Qt::Key_F)},
         {&SpeedButton6, "SpeedButton6", QStringLiteral("Ayarlar"), 225, 80, "ayarlar", false,
          &TMenu1::SpeedButton6Click, QKeySequence(Qt::Key_F4)},
         {&SpeedButton8, "SpeedButton8", QStringLiteral("Kimin Doğum Günü?"), 313, 112, nullptr,

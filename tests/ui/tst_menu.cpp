@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(menu.findChild<QWidget*>("DBEdit4")->accessibleName(), QString("Doğum Günü"));
     }
 
-    // The tool-bar commands from the keyboard; a hidden button's key does nothing.
+    // The tool-bar commands from the keyboard; a hidden button's key does nothing, and no
+    // command takes a key the name list has (F2 opens its cell's editor).
     void commandKeys() {
         UiTables tt;
         tt.addCustomers({"Ali"});
@@ -261,15 +262,21 @@ private slots:
         menu.show();
         menu.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto* grid = menu.findChild<DBGrid*>("DBGrid1");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget())); // the cell's editor
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(&menu, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(menu.Table1->state(), Dataset::State::Insert);
         QTest::keyClicks(QApplication::focusWidget(), "Veli");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
         QCOMPARE(menu.Table1->recordCount(), 2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
         QCOMPARE(menu.Table1->recordCount(), 2);
