@@ -60,8 +60,10 @@ QList<ParadoxWriter::Field> ParadoxWriter::settingsFields() {
             {QStringLiteral("Tarih"), Date, 4}};
 }
 
-ParadoxWriter::ParadoxWriter(const QString& dbPath, QList<Field> fields, int codePage, int blockKb)
-    : fields_(std::move(fields)), codePage_(codePage), blockSize_(blockKb * 1024), db_(dbPath) {
+ParadoxWriter::ParadoxWriter(const QString& dbPath, QList<Field> fields, int codePage, int blockKb,
+                             int version)
+    : fields_(std::move(fields)), codePage_(codePage), blockSize_(blockKb * 1024),
+      version_(version), db_(dbPath) {
     for (const Field& f : fields_) {
         widths_.append(recordWidth(f.type, f.size));
         recordSize_ += widths_.last();
@@ -253,22 +255,27 @@ void ParadoxWriter::finish(quint32 autoIncrement) {
     putLe(h + 0x0E, blocks_ ? 1 : 0, 2);
     putLe(h + 0x10, quint64(blocks_), 2);
     putLe(h + 0x21, quint64(n), 2);
-    putLe(h + 0x25, 0xFF00FF00, 4); // the Paradox 4+ marker, not a key
     h[0x29] = 0x62;
-    h[0x39] = 12;
+    h[0x39] = uchar(version_);
     putLe(h + 0x49, autoIncrement, 4);
-    putLe(h + 0x58, 0x010C, 2);
-    putLe(h + 0x5A, 0x010C, 2);
-    putLe(h + 0x6A, quint64(codePage_), 2);
-    int at = 0x78;
+    int at = 0x58;
+    if (version_ >= 5) { // Paradox 4 and later: the key moves to 0x5C, a code page comes
+        putLe(h + 0x25, 0xFF00FF00, 4);
+        putLe(h + 0x58, 0x0100 | quint64(version_), 2);
+        putLe(h + 0x5A, 0x0100 | quint64(version_), 2);
+        putLe(h + 0x6A, quint64(codePage_), 2);
+        at = 0x78;
+    }
     for (const Field& f : fields_) {
         h[at++] = f.type;
         h[at++] = uchar(f.size);
     }
     at += 4 + 4 * n; // name pointers, filled in by the engine at run time
     const QByteArray table = QFileInfo(db_.fileName()).fileName().toLatin1();
-    std::memcpy(h + at, table.constData(), size_t(std::min<qsizetype>(table.size(), 260)));
-    at += 261;
+    const int tableNameSize = version_ >= 12 ? 261 : 79;
+    std::memcpy(h + at, table.constData(),
+                size_t(std::min<qsizetype>(table.size(), tableNameSize - 1)));
+    at += tableNameSize;
     for (const Field& f : fields_) {
         const QByteArray name = encode(f.name);
         std::memcpy(h + at, name.constData(), size_t(name.size()));

@@ -21,7 +21,10 @@ public:
     static QList<Field> customerFields();
     static QList<Field> settingsFields();
 
-    ParadoxWriter(const QString& dbPath, QList<Field> fields, int codePage = 1254, int blockKb = 4);
+    // `version` is the header's file version: 3 and 4 for Paradox 3.x (no code page in the
+    // header), 5 to 11 for Paradox 4 and 5, 12 for Paradox 7.
+    ParadoxWriter(const QString& dbPath, QList<Field> fields, int codePage = 1254, int blockKb = 4,
+                  int version = 12);
     ~ParadoxWriter();
     ParadoxWriter(const ParadoxWriter&) = delete;
     ParadoxWriter& operator=(const ParadoxWriter&) = delete;
@@ -42,7 +45,7 @@ private:
 
     QList<Field> fields_;
     QList<int> widths_;
-    int codePage_, blockSize_, recordSize_ = 0, perBlock_ = 0;
+    int codePage_, blockSize_, version_, recordSize_ = 0, perBlock_ = 0;
     QFile db_, mb_;
     QByteArray block_;
     int inBlock_ = 0, blocks_ = 0;

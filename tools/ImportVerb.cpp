@@ -71,7 +71,8 @@ int importVerb(const QString& source, const QString& dir) {
                             s.gun.isNull() ? QStringLiteral("0 (empty)")
                                            : QLocale::c().toString(s.gun.toDouble(), 'g', 15));
     out << "  Ayar.db  " << settings << "\n";
-    out << "  " << count(s.bytesRead) << " bytes read from Veri.db, Veri.MB and Ayar.db\n";
+    out << "  " << count(s.bytesRead) << " bytes read from " << s.sources.join(QLatin1String(", "))
+        << "\n";
     if (!s.ignored.isEmpty())
         out << "  Not carried over (RavikPro has no such field): "
             << s.ignored.join(QLatin1String(", ")) << "\n";

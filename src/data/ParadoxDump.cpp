@@ -75,8 +75,8 @@ void dump(Table& table, QTextStream& out) {
         << (t.fileType == 0 ? QStringLiteral("keyed (%1 key fields)").arg(t.keyFields)
                             : QStringLiteral("not keyed"))
         << "\n";
-    out << "Records:       " << t.records << " (record size " << t.recordSize << " bytes, "
-        << t.fileBlocks << " blocks of " << t.blockSize << " bytes)\n";
+    out << "Records:       " << t.records << " of " << t.recordSize << " bytes\n";
+    out << "Blocks:        " << t.fileBlocks << " of " << t.blockSize << " bytes\n";
     out << "Code page:     " << t.codePage << "\n";
     out << "Sort order:    " << t.sortOrder << "\n";
     out << "Table name:    " << t.tableName << "\n";

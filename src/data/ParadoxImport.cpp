@@ -250,6 +250,9 @@ ImportSummary importParadoxTables(const QString& source, const QString& target,
         summary.gun = copied[1].firstGun;
         summary.aktif = copied[1].firstAktif;
         summary.bytesRead = veri.tableBytes() + veri.blobBytes() + ayar.tableBytes();
+        for (const QString& path : {veri.name(), veri.blobName(), ayar.name()})
+            if (!path.isEmpty())
+                summary.sources.append(QFileInfo(path).fileName());
     } catch (...) {
         for (const QString& path : temps + finals) {
             QFile::remove(path);

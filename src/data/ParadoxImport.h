@@ -13,6 +13,7 @@ struct ImportSummary {
     qint64 pictures = 0;
     qint64 pictureBytes = 0;
     qint64 bytesRead = 0; // table and blob files
+    QStringList sources;  // their names as found
     qint64 settingsRows = 0;
     QVariant gun, aktif; // of the first settings row; null when empty or absent
     QStringList ignored; // "Veri.db: Extra" for each field our layout does not have

@@ -281,6 +281,49 @@ private slots:
             QVERIFY(!readPicture(bytes).isNull());
     }
 
+    // Each header generation the engine wrote, and a table without records.
+    void versions_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<int>("records");
+        QTest::newRow("Paradox 3.0") << 3 << 437 << 3;
+        QTest::newRow("Paradox 3.5") << 4 << 437 << 3;
+        QTest::newRow("Paradox 4") << 9 << 857 << 3;
+        QTest::newRow("Paradox 5") << 11 << 1252 << 3;
+        QTest::newRow("Paradox 7") << 12 << 1254 << 3;
+        QTest::newRow("Paradox 7, no records") << 12 << 1254 << 0;
+    }
+    void versions() {
+        QFETCH(int, version);
+        QFETCH(int, codePage);
+        QFETCH(int, records);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.db");
+        {
+            const QList<ParadoxWriter::Field> fields{{"Id", paradox::AutoInc, 4},
+                                                     {"Name", paradox::Alpha, 20},
+                                                     {"Note", paradox::Memo, 15},
+                                                     {"Sum", paradox::Money, 8}};
+            ParadoxWriter w(path, fields, codePage, 1, version);
+            for (int i = 1; i <= records; ++i)
+                w.add({i, QStringLiteral("Öz %1").arg(i), QString(40, QChar(u'ü')), i * 1.5});
+            w.finish(quint32(records));
+        }
+        Table table(path);
+        QCOMPARE(table.info().version, version);
+        QCOMPARE(table.info().codePage, codePage);
+        QCOMPARE(table.info().fields[1].name, QStringLiteral("Name"));
+        int n = 0;
+        while (table.next()) {
+            ++n;
+            QCOMPARE(table.value(0).toInt(), n);
+            QCOMPARE(table.value(1).toString(), QStringLiteral("Öz %1").arg(n));
+            QCOMPARE(table.value(2).toString(), QString(40, QChar(u'ü')));
+            QCOMPARE(table.value(3).toDouble(), n * 1.5);
+        }
+        QCOMPARE(n, records);
+    }
+
     void encryptedTable() {
         const QString path = fixture("paradoxdriver/src/test/resources/encrypt/encrypted.db");
         try {
