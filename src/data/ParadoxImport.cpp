@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace ravik {
@@ -120,7 +121,7 @@ Copied copyTable(Table& table, const TableDef& def, const QString& into,
     store.open(into);
     store.beginBatch();
     Copied done;
-    qint64 lastId = 0;
+    std::optional<qint64> lastId;
     const qint64 total = table.info().records;
     if (progress)
         progress(def.fileName, 0, total);
@@ -143,15 +144,16 @@ Copied copyTable(Table& table, const TableDef& def, const QString& into,
             if (i == idField && !v.isNull()) {
                 // Ids are kept and rows are stored in Id order: only rising Ids keep both.
                 const qint64 id = v.toLongLong();
-                if (id <= lastId)
+                if (lastId && id <= *lastId)
                     table.failField(from[i],
                                     QStringLiteral("Id %1 does not rise above the Id %2 of the "
                                                    "record before; RavikPro keeps both the Ids "
                                                    "and the order of the records")
                                         .arg(id)
-                                        .arg(lastId));
+                                        .arg(*lastId));
                 lastId = id;
-            }
+            } else if (i == idField) // the storage numbers it after the one before
+                lastId = std::max<qint64>(lastId.value_or(0), 0) + 1;
             row[i].value = std::move(v);
         }
         if (done.rows == 0) {
@@ -166,8 +168,8 @@ Copied copyTable(Table& table, const TableDef& def, const QString& into,
             progress(def.fileName, done.rows, total);
     }
     if (idField >= 0)
-        lastId = std::max<qint64>(lastId, table.info().autoIncrement);
-    store.commitBatch(lastId);
+        lastId = std::max<qint64>(lastId.value_or(0), table.info().autoIncrement);
+    store.commitBatch(lastId.value_or(0));
     store.close();
     if (progress)
         progress(def.fileName, done.rows, total);
