@@ -94,16 +94,13 @@ QList<int> mapFields(const Table& table, const TableDef& def, QStringList& ignor
 // The table file in `dir` named `name` regardless of case; throws when there is none or more
 // than one.
 QString findTable(const QString& dir, const QString& name) {
-    QStringList hits;
-    for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            hits.append(entry);
+    const QStringList hits = paradox::filesNamedAnyCase(dir, name);
     if (hits.isEmpty())
         throw Error(QStringLiteral("%1 holds no %2").arg(dir, name));
     if (hits.size() > 1)
         throw Error(QStringLiteral("%1 holds %2 more than once (%3)")
                         .arg(dir, name, hits.join(QLatin1String(", "))));
-    return QDir(dir).filePath(hits.first());
+    return hits.first();
 }
 
 struct Copied {

@@ -200,18 +200,13 @@ int TableInfo::indexOf(const QString& field) const {
     return -1;
 }
 
-namespace {
-
-// The file beside `path` whose name matches `name` regardless of case; empty when none.
-QString findBeside(const QString& dir, const QString& name) {
-    const QStringList all = QDir(dir).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& entry : all)
+QStringList filesNamedAnyCase(const QString& dir, const QString& name) {
+    QStringList hits;
+    for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Hidden))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir(dir).filePath(entry);
-    return {};
+            hits.append(QDir(dir).filePath(entry));
+    return hits;
 }
-
-} // namespace
 
 Table::Table(const QString& path) : name_(QFileInfo(path).fileName()) {
     auto file = std::make_unique<QFile>(path);
@@ -228,11 +223,15 @@ Table::Table(const QString& path) : name_(QFileInfo(path).fileName()) {
     if (blobs) {
         const QFileInfo fi(name_);
         const QString mbName = fi.completeBaseName() + QStringLiteral(".mb");
-        const QString mb = findBeside(fi.absolutePath(), mbName);
-        if (mb.isEmpty())
+        const QStringList found = filesNamedAnyCase(fi.absolutePath(), mbName);
+        if (found.isEmpty())
             fail(QStringLiteral("the table has memo or blob fields, but its blob file %1 is "
                                 "missing beside it")
                      .arg(fi.completeBaseName() + QStringLiteral(".MB")));
+        if (found.size() > 1)
+            fail(QStringLiteral("more than one blob file beside it (%1)")
+                     .arg(found.join(QLatin1String(", "))));
+        const QString mb = found.first();
         auto blobFile = std::make_unique<QFile>(mb);
         if (!blobFile->open(QIODevice::ReadOnly))
             throw ParadoxError(

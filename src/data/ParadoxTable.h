@@ -52,6 +52,9 @@ bool isBlobType(quint8 type);
 // The bytes a field takes in the record, from its header pair: BCD's size byte counts decimals.
 int recordWidth(quint8 type, int headerSize);
 
+// The files in `dir` named `name` regardless of case (VERI.DB, veri.db), as full paths.
+QStringList filesNamedAnyCase(const QString& dir, const QString& name);
+
 struct FieldInfo {
     QString name;
     quint8 type = 0;
