@@ -1,11 +1,13 @@
 #include "Verbs.h"
 
 #include "data/ParadoxImport.h"
+#include "text/Errors.h"
 
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@ namespace {
 // Below this many records a table reads too fast for a bar to be worth drawing.
 constexpr qint64 kBarFrom = 5000;
 constexpr int kBarWidth = 40;
+
+volatile std::sig_atomic_t stopAsked = 0;
 
 QString count(qint64 n) {
     QLocale c = QLocale::c();
@@ -45,14 +49,22 @@ public:
 
 // Reads the old program's Paradox tables from `source` and writes ours into `dir`.
 int importVerb(const QString& source, const QString& dir) {
-    ImportProgress progress;
-    if (isatty(STDERR_FILENO))
-        progress = ProgressBar();
+    // Ctrl+C or a closed terminal stops the import between records, so that it still cleans up.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(sig, [](int) { stopAsked = 1; });
+    const bool terminal = isatty(STDERR_FILENO);
+    ProgressBar bar;
+    const ImportProgress progress = [&](const QString& table, qint64 done, qint64 total) {
+        if (stopAsked)
+            throw Error(QStringLiteral("interrupted"));
+        if (terminal)
+            bar(table, done, total);
+    };
     ImportSummary s;
     try {
         s = importParadoxTables(source, dir, progress);
     } catch (...) {
-        if (isatty(STDERR_FILENO))
+        if (terminal)
             std::fputs("\n", stderr); // past a bar cut short
         throw;
     }
