@@ -253,10 +253,12 @@ ImportSummary importParadoxTables(const QString& source, const QString& target,
             if (!path.isEmpty())
                 summary.sources.append(QFileInfo(path).fileName());
     } catch (...) {
-        for (const QString& path : temps + finals) {
+        for (const QString& path : temps) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral("-journal"));
         }
+        for (const QString& path : finals) // ours: the names were free
+            QFile::remove(path);
         if (madeDir)
             QDir().rmdir(into);
         throw;
