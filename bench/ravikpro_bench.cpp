@@ -1,8 +1,12 @@
 // ravikpro-bench: times the data layer against stock Qt SQL on generated customer tables.
 // Each way runs in a child process of its own so that its peak memory is its own.
+#include "ParadoxWriter.h"
 #include "data/BalanceRule.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/ParadoxImport.h"
+#include "data/ParadoxTable.h"
+#include "data/Picture.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
 #include "text/Clock.h"
@@ -200,6 +204,63 @@ void bindText(sqlite3_stmt* st, int at, const QString& text) {
     sqlite3_bind_text(st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Written back now, the new file's dirty pages do not slow the timed work down later.
+void flushToDisk(const QString& path) {
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
+        throw Error(QStringLiteral("Cannot flush %1 to disk").arg(path));
+}
+
+// One generated customer; the random numbers come in a fixed order, so every run makes the
+// same table.
+struct Customer {
+    QString name, adres, isAdres, tel1, tel2, dogumGunu, detay, not1;
+    QDate visit;
+    double fee = 0, paid = 0;
+    QByteArray picture; // a bare BMP, or empty
+};
+
+template <typename Each> void generateCustomers(qint64 count, Each&& each) {
+    const QStringList first = texts(kFirstNames), last = texts(kSurnames),
+                      streets = texts(kStreets), towns = texts(kTowns), notes = texts(kNotes);
+    Rng rng;
+    auto phone = [&rng] {
+        return QString::asprintf("05%02d %03d %02d %02d", int(rng.below(60)), int(rng.below(1000)),
+                                 int(rng.below(100)), int(rng.below(100)));
+    };
+    auto address = [&] {
+        return QStringLiteral("%1 No: %2 %3")
+            .arg(rng.pick(streets))
+            .arg(rng.below(150) + 1)
+            .arg(rng.pick(towns));
+    };
+    for (qint64 i = 0; i < count; ++i) {
+        Customer c;
+        c.name = rng.pick(first);
+        if (rng.chance(15))
+            c.name += QLatin1Char(' ') + rng.pick(first);
+        c.name += QLatin1Char(' ') + rng.pick(last);
+        if (rng.chance(10))
+            c.name = upperTurkish(c.name);
+        const int year = 1940 + int(rng.below(71));
+        c.dogumGunu = QDate(year, 1, 1)
+                          .addDays(qint64(rng.below(365)))
+                          .toString(QStringLiteral("dd.MM.yyyy"));
+        c.visit = QDate(2015, 1, 1).addDays(qint64(rng.below(3650)));
+        c.fee = double(rng.below(100) + 1) * 50;
+        c.paid = double(rng.below(quint64(c.fee / 50) + 1)) * 50;
+        c.adres = address();
+        c.isAdres = rng.chance(30) ? address() : QString();
+        c.tel1 = phone();
+        c.tel2 = rng.chance(40) ? phone() : QString();
+        c.detay = rng.chance(30) ? rng.pick(notes) : QString();
+        c.not1 = rng.chance(10) ? rng.pick(notes) : QString();
+        if (i % 100 == 50)
+            c.picture = bitmap(quint64(i));
+        each(c);
+    }
+}
+
 // Fills a new table file under a temporary name, so an interrupted run leaves no table behind.
 void generateTable(const QString& path, qint64 count) {
     const QString part = path + QStringLiteral(".part");
@@ -218,64 +279,65 @@ void generateTable(const QString& path, qint64 count) {
         sqlite3_stmt* raw = nullptr;
         sqlCheck(d, sqlite3_prepare_v2(d, sql, -1, &raw, nullptr), "prepare");
         Stmt st(raw, &sqlite3_finalize);
-
-        const QStringList first = texts(kFirstNames), last = texts(kSurnames),
-                          streets = texts(kStreets), towns = texts(kTowns), notes = texts(kNotes);
-        Rng rng;
-        auto phone = [&rng] {
-            return QString::asprintf("05%02d %03d %02d %02d", int(rng.below(60)),
-                                     int(rng.below(1000)), int(rng.below(100)),
-                                     int(rng.below(100)));
-        };
-        auto address = [&] {
-            return QStringLiteral("%1 No: %2 %3")
-                .arg(rng.pick(streets))
-                .arg(rng.below(150) + 1)
-                .arg(rng.pick(towns));
-        };
-        for (qint64 i = 0; i < count; ++i) {
-            QString name = rng.pick(first);
-            if (rng.chance(15))
-                name += QLatin1Char(' ') + rng.pick(first);
-            name += QLatin1Char(' ') + rng.pick(last);
-            if (rng.chance(10))
-                name = upperTurkish(name);
-            const int year = 1940 + int(rng.below(71));
-            const QDate born = QDate(year, 1, 1).addDays(qint64(rng.below(365)));
-            const QDate visit = QDate(2015, 1, 1).addDays(qint64(rng.below(3650)));
-            const double fee = double(rng.below(100) + 1) * 50;
-            const double paid = double(rng.below(quint64(fee / 50) + 1)) * 50;
-
+        generateCustomers(count, [&](const Customer& c) {
             sqlite3_stmt* s = st.get();
             sqlite3_reset(s);
-            bindText(s, 1, name);
-            bindText(s, 2, address());
-            bindText(s, 3, rng.chance(30) ? address() : QString());
-            bindText(s, 4, phone());
-            bindText(s, 5, rng.chance(40) ? phone() : QString());
-            bindText(s, 6, born.toString(QStringLiteral("dd.MM.yyyy")));
-            bindText(s, 7, visit.toString(Qt::ISODate));
-            bindText(s, 8, rng.chance(30) ? rng.pick(notes) : QString());
-            sqlite3_bind_double(s, 9, fee);
-            sqlite3_bind_double(s, 10, paid);
-            bindText(s, 11, rng.chance(10) ? rng.pick(notes) : QString());
-            if (i % 100 == 50) {
-                const QByteArray bmp = bitmap(quint64(i));
-                sqlite3_bind_blob(s, 12, bmp.constData(), int(bmp.size()), SQLITE_TRANSIENT);
-            } else {
+            bindText(s, 1, c.name);
+            bindText(s, 2, c.adres);
+            bindText(s, 3, c.isAdres);
+            bindText(s, 4, c.tel1);
+            bindText(s, 5, c.tel2);
+            bindText(s, 6, c.dogumGunu);
+            bindText(s, 7, c.visit.toString(Qt::ISODate));
+            bindText(s, 8, c.detay);
+            sqlite3_bind_double(s, 9, c.fee);
+            sqlite3_bind_double(s, 10, c.paid);
+            bindText(s, 11, c.not1);
+            if (!c.picture.isEmpty())
+                sqlite3_bind_blob(s, 12, c.picture.constData(), int(c.picture.size()),
+                                  SQLITE_TRANSIENT);
+            else
                 sqlite3_bind_null(s, 12);
-            }
             sqlCheck(d, sqlite3_step(s), "INSERT");
-        }
+        });
         st.reset();
         sqlCheck(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr), "COMMIT");
     }
     if (!QFile::rename(part, path))
         throw Error(QStringLiteral("Cannot rename %1 to %2").arg(part, path));
-    // Written back now, the new file's dirty pages do not slow the timed work down later.
-    QFile written(path);
-    if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
-        throw Error(QStringLiteral("Cannot flush %1 to disk").arg(path));
+    flushToDisk(path);
+}
+
+// The old program's Veri.db, Veri.MB and Ayar.db with the same customers, in code page 1254;
+// pictures carry the 8-byte graphic header as the old picture box wrote them.
+void generateParadox(const QString& folder, qint64 count) {
+    const QString part = folder + QStringLiteral(".part");
+    QDir(part).removeRecursively();
+    if (!QDir().mkpath(part))
+        throw Error(QStringLiteral("Cannot create folder %1").arg(part));
+    {
+        // 8 KB blocks: 4 records each, so 100,000 need 25,000 of at most 65,535 blocks.
+        ParadoxWriter veri(part + QStringLiteral("/Veri.db"), ParadoxWriter::customerFields(), 1254,
+                           8);
+        qint64 id = 0;
+        generateCustomers(count, [&](const Customer& c) {
+            auto text = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+            const QVariant none;
+            veri.add({QVariant(++id), c.name, text(c.adres), text(c.isAdres), c.tel1, text(c.tel2),
+                      c.dogumGunu, c.visit, text(c.detay), c.fee, c.paid, text(c.not1), none, none,
+                      none, none,
+                      c.picture.isEmpty() ? none : QVariant(ravik::withGraphicHeader(c.picture)),
+                      none});
+        });
+        veri.finish(quint32(id));
+        ParadoxWriter ayar(part + QStringLiteral("/Ayar.db"), ParadoxWriter::settingsFields());
+        ayar.add({QVariant(3.0), QVariant(), QVariant(), QVariant(true), QVariant()});
+        ayar.finish();
+    }
+    for (const QString& name : {u"Veri.db"_s, u"Veri.mb"_s, u"Ayar.db"_s})
+        flushToDisk(part + u'/' + name);
+    if (!QDir().rename(part, folder))
+        throw Error(QStringLiteral("Cannot rename %1 to %2").arg(part, folder));
 }
 
 qint64 rowCount(const QString& path) {
@@ -286,6 +348,16 @@ qint64 rowCount(const QString& path) {
     Stmt st(raw, &sqlite3_finalize);
     sqlCheck(db.get(), sqlite3_step(raw), "count");
     return sqlite3_column_int64(raw, 0);
+}
+
+void generateTimed(const QString& what, qint64 count, const QString& where,
+                   const std::function<void()>& make) {
+    std::fprintf(stderr, "generating %lld %s in %s ...\n", count, qPrintable(what),
+                 qPrintable(where));
+    QElapsedTimer clock;
+    clock.start();
+    make();
+    std::fprintf(stderr, "  done in %.1f s\n", msSince(clock) / 1000);
 }
 
 // The folder holding the table of `count` records, made unless a complete one is there.
@@ -302,11 +374,21 @@ QString tableFolder(const QString& root, qint64 count) {
         std::fprintf(stderr, "%s holds another size; making it again\n", qPrintable(path));
         QFile::remove(path);
     }
-    std::fprintf(stderr, "generating %lld records in %s ...\n", count, qPrintable(path));
-    QElapsedTimer clock;
-    clock.start();
-    generateTable(path, count);
-    std::fprintf(stderr, "  done in %.1f s\n", msSince(clock) / 1000);
+    generateTimed(u"records"_s, count, path, [&] { generateTable(path, count); });
+    return folder;
+}
+
+// The folder holding the Paradox tables of `count` customers, made unless they are there.
+QString paradoxFolder(const QString& root, qint64 count) {
+    const QString folder = QDir(root).filePath(u"paradox-"_s + QString::number(count));
+    if (QFileInfo::exists(folder + u"/Veri.db"_s)) {
+        if (ravik::paradox::Table(folder + u"/Veri.db"_s).info().records == count) {
+            std::fprintf(stderr, "reusing %s\n", qPrintable(folder));
+            return folder;
+        }
+        QDir(folder).removeRecursively();
+    }
+    generateTimed(u"Paradox records"_s, count, folder, [&] { generateParadox(folder, count); });
     return folder;
 }
 
@@ -466,6 +548,25 @@ Figures measureStock(const QString& folder) {
 
 // The birthday scan of the main window on 29 February, the rarest birthday of the generated
 // table: reminders are counted, not shown, so the figure is the walk and the matches' reads.
+// The import of the Paradox tables in `folder` into a fresh folder beside it, as
+// `ravikpro-tables import` runs it.
+Figures measureImport(const QString& folder) {
+    const QString target = folder + QStringLiteral(".imported");
+    QDir(target).removeRecursively();
+    QElapsedTimer clock;
+    clock.start();
+    const ravik::ImportSummary s = ravik::importParadoxTables(folder, target);
+    const double ms = msSince(clock);
+    Figures f;
+    f[u"import"_s] = QString::number(ms);
+    f[u"peak"_s] = QString::number(peakKb());
+    f[u"customers"_s] = QString::number(s.customers);
+    f[u"pictures"_s] = QString::number(s.pictures);
+    f[u"read"_s] = QString::number(s.bytesRead);
+    QDir(target).removeRecursively();
+    return f;
+}
+
 Figures measureScan(const QString& folder) {
     const QString settings = QDir(folder).filePath(ravik::settingsTableDef().fileName);
     if (!QFileInfo::exists(settings)) {
@@ -586,6 +687,26 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
                     qPrintable(stock.value(u"tel"_s)), qPrintable(tel(kPosts)));
 }
 
+int runImport(const QList<qint64>& sizes, const QString& root) {
+    std::printf("| customers | pictures | Paradox files | import | peak memory |\n"
+                "|---:|---:|---:|---:|---:|\n");
+    for (qint64 size : sizes) {
+        const QString folder = paradoxFolder(root, size);
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            readThrough(QDir(folder).filePath(name));
+        std::fprintf(stderr, "importing %lld customers ...\n", size);
+        const Figures f = runChild(u"import"_s, folder);
+        if (qint64(num(f, u"customers"_s)) != size)
+            std::printf("FAULT: %lld customers imported of %lld\n", qint64(num(f, u"customers"_s)),
+                        size);
+        std::printf("| %s | %s | %.0f MB | %.2f s | %.0f MB |\n", qPrintable(grouped(size)),
+                    qPrintable(grouped(qint64(num(f, u"pictures"_s)))), num(f, u"read"_s) / 1048576,
+                    num(f, u"import"_s) / 1000, num(f, u"peak"_s) / 1024);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int runParent(const QList<qint64>& sizes, const QString& root) {
     QList<Target> targets;
     std::printf("## Benchmark figures\n");
@@ -650,9 +771,12 @@ int run(QCoreApplication& app) {
         u"folder"_s);
     QCommandLineOption childOpt(u"child"_s, u"internal"_s, u"way"_s);
     QCommandLineOption tableOpt(u"table"_s, u"internal"_s, u"folder"_s);
+    const QCommandLineOption importOpt(
+        u"import"_s, u"Time the import of generated Paradox tables instead (sizes default "
+                     "25000,50000,100000)."_s);
     childOpt.setFlags(QCommandLineOption::HiddenFromHelp);
     tableOpt.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({sizesOpt, dirOpt, childOpt, tableOpt});
+    parser.addOptions({sizesOpt, dirOpt, childOpt, tableOpt, importOpt});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         throw Error(u"Unexpected argument: "_s + parser.positionalArguments().first());
@@ -667,6 +791,8 @@ int run(QCoreApplication& app) {
             f = measureStock(folder);
         else if (way == u"scan"_s)
             f = measureScan(folder);
+        else if (way == u"import"_s)
+            f = measureImport(folder);
         else
             throw Error(u"--child: unknown way "_s + way);
         for (auto it = f.cbegin(); it != f.cend(); ++it)
@@ -674,7 +800,12 @@ int run(QCoreApplication& app) {
         return 0;
     }
 
-    const QList<qint64> sizes = parseSizes(parser.value(sizesOpt));
+    const QList<qint64> sizes =
+        parseSizes(parser.isSet(importOpt) && !parser.isSet(sizesOpt) ? u"25000,50000,100000"_s
+                                                                      : parser.value(sizesOpt));
+    const auto runAll = [&](const QString& root) {
+        return parser.isSet(importOpt) ? runImport(sizes, root) : runParent(sizes, root);
+    };
     // A picture the generator writes must be one Qt reads.
     if (QImage::fromData(bitmap(0), "BMP").size() != QSize(128, 133))
         throw Error(u"The generated bitmap does not read back"_s);
@@ -682,12 +813,12 @@ int run(QCoreApplication& app) {
         const QString root = QFileInfo(parser.value(dirOpt)).absoluteFilePath();
         if (!QDir().mkpath(root))
             throw Error(QStringLiteral("Cannot create folder %1").arg(root));
-        return runParent(sizes, root);
+        return runAll(root);
     }
     QTemporaryDir tmp(QDir::tempPath() + u"/ravikpro-bench-XXXXXX"_s);
     if (!tmp.isValid())
         throw Error(u"Cannot create a temporary folder: "_s + tmp.errorString());
-    return runParent(sizes, tmp.path());
+    return runAll(tmp.path());
 }
 
 } // namespace

@@ -3,66 +3,33 @@
 #include "Check.h"
 #include "Export.h"
 #include "ToolFiles.h"
-#include "data/Dataset.h"
-#include "data/Field.h"
-#include "data/SqliteStore.h"
-#include "data/TableDef.h"
+#include "Verbs.h"
+
 #include "text/Errors.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <utility>
 
 using namespace ravik;
 
-namespace {
-
 void say(const QString& text) {
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-// Creates empty Veri.db and Ayar.db (one settings row: Aktif on, Gun 0) in an existing folder
-// that holds neither.
-void init(const QString& dirArg) {
-    const QString where = tools::existingFolder(dirArg);
-    const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
-    for (const TableDef* def : defs)
-        if (QFileInfo::exists(QDir(where).filePath(def->fileName)))
-            throw Error(QStringLiteral("%1 already holds %2; nothing was changed")
-                            .arg(where, def->fileName));
-    QStringList made;
-    try {
-        for (const TableDef* def : defs) {
-            const QString path = QDir(where).filePath(def->fileName);
-            SqliteStore::createFile(path, *def);
-            made.append(path);
-        }
-        Dataset settings(settingsTableDef());
-        settings.setDirectory(where);
-        settings.open();
-        settings.append();
-        settings.fieldByName(QStringLiteral("Aktif"))->setAsBoolean(true);
-        settings.fieldByName(QStringLiteral("Gun"))->setAsFloat(0);
-        settings.post();
-        settings.close();
-    } catch (...) {
-        for (const QString& path : made)
-            QFile::remove(path);
-        throw;
-    }
-}
+namespace {
 
-const QString kUsage =
-    QStringLiteral("usage: ravikpro-tables VERB ...\n"
-                   "  init DIR   create empty Veri.db and Ayar.db in the folder DIR\n"
-                   "  backup DIR, restore DIR BACKUP, backups DIR   backups in DIR/Yedekler\n"
-                   "  export (--csv | --vcard) FILE DIR   every customer into a new file\n"
-                   "  check DIR  integrity, layout and contents of the tables\n"
-                   "'ravikpro-tables VERB --help' tells more.");
+const QString kUsage = QStringLiteral(
+    "usage: ravikpro-tables VERB ...\n"
+    "  init DIR   create empty Veri.db and Ayar.db in the folder DIR\n"
+    "  import SRC DIR   copy the old program's Paradox tables (Veri.db, Veri.MB, Ayar.db)\n"
+    "                   from the folder SRC into new tables in DIR (made when missing)\n"
+    "  dump FILE.db     print a Paradox table: its header, then its records as CSV\n"
+    "  backup DIR, restore DIR BACKUP, backups DIR   backups in DIR/Yedekler\n"
+    "  export (--csv | --vcard) FILE DIR   every customer into a new file\n"
+    "  check DIR  integrity, layout and contents of the tables\n"
+    "'ravikpro-tables VERB --help' tells more.");
 
 int usage() {
     say(kUsage);
@@ -85,15 +52,19 @@ int main(int argc, char** argv) {
             return verb(args.mid(1));
     if (args.value(0) == QLatin1String("--help") || args.value(1) == QLatin1String("--help"))
         return tools::usage(kUsage);
-    if (args.size() != 2 || args[0] != QLatin1String("init"))
-        return usage();
+    const QString verb = args.value(0);
     try {
-        init(args[1]);
+        if (verb == QLatin1String("init") && args.size() == 2)
+            return initVerb(args[1]);
+        if (verb == QLatin1String("import") && args.size() == 3)
+            return importVerb(args[1], args[2]);
+        if (verb == QLatin1String("dump") && args.size() == 2)
+            return dumpVerb(args[1]);
     } catch (const Error& e) {
         say(QStringLiteral("ravikpro-tables: ") + e.message());
+        if (verb == QLatin1String("import"))
+            say(QStringLiteral("ravikpro-tables: nothing was written to %1").arg(args[2]));
         return 1;
     }
-    say(QStringLiteral("Created Veri.db and Ayar.db in %1")
-            .arg(QFileInfo(args[1]).absoluteFilePath()));
-    return 0;
+    return usage();
 }

@@ -202,6 +202,7 @@ void SqliteStore::checkFields() {
 }
 
 void SqliteStore::close() {
+    rollbackBatch();
     dropReadAhead();
     if (readStmt_) {
         sqlite3_finalize(readStmt_);
@@ -448,14 +449,16 @@ void SqliteStore::lowerLengthLimit(int bytes) {
     lengthLimit = bytes;
 }
 
-void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields) {
+void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields,
+                             bool finalizeOnFailure) {
     for (int k = 0; k < fields.size(); ++k) {
         const FieldDef& f = def_.fields[fields[k]];
         const int rc = bindSlot(st, k + 1, f, row[fields[k]]);
         if (rc == SQLITE_OK)
             continue;
         const QString why = QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_finalize(st);
+        if (finalizeOnFailure)
+            sqlite3_finalize(st);
         // Unchecked, SQLite would store the column empty and the post would seem to succeed.
         if (rc == SQLITE_TOOBIG)
             fail(QStringLiteral("Field '%1' is too large to store: %2 bytes, the table takes at "
@@ -534,6 +537,62 @@ bool SqliteStore::deleteRow(qint64 id) {
         prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
     sqlite3_bind_int64(st, 1, id);
     return exec(st) == 1;
+}
+
+void SqliteStore::beginBatch() {
+    rollbackBatch();
+    dropReadAhead();
+    QStringList names, params;
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        if (columnOf_[i] < 0)
+            continue;
+        names.append(quoteId(def_.fields[i].name));
+        params.append(QStringLiteral("?%1").arg(names.size()));
+    }
+    check(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "Starting a write");
+    batchStmt_ = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoteId(def_.sqlTable()), names.join(QLatin1String(", ")),
+                                  params.join(QLatin1String(", "))));
+}
+
+void SqliteStore::appendBatchRow(const RowValues& row) {
+    QList<int> stored;
+    for (int i = 0; i < def_.fields.size(); ++i)
+        if (columnOf_[i] >= 0)
+            stored.append(i);
+    bindFields(batchStmt_, row, stored, false);
+    const int rc = sqlite3_step(batchStmt_);
+    sqlite3_reset(batchStmt_);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, reason(rc)));
+}
+
+void SqliteStore::commitBatch(qint64 lastId) {
+    sqlite3_finalize(batchStmt_);
+    batchStmt_ = nullptr;
+    if (lastId > 0) {
+        // AUTOINCREMENT keeps its counter here; a row may not be there yet.
+        sqlite3_stmt* st = prepare(
+            QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"));
+        const QByteArray table = def_.sqlTable().toUtf8();
+        sqlite3_bind_int64(st, 1, lastId);
+        sqlite3_bind_text(st, 2, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+        if (exec(st) == 0) {
+            st = prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?2, ?1)"));
+            sqlite3_bind_int64(st, 1, lastId);
+            sqlite3_bind_text(st, 2, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+            exec(st);
+        }
+    }
+    check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), "Committing");
+}
+
+void SqliteStore::rollbackBatch() {
+    if (!batchStmt_)
+        return;
+    sqlite3_finalize(batchStmt_);
+    batchStmt_ = nullptr;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteStore::createFile(const QString& path, const TableDef& def) {

@@ -74,6 +74,14 @@ public:
     // False when the row was already gone.
     bool deleteRow(qint64 id);
 
+    // Filling a new table: one transaction for many rows, so that all are written or none.
+    void beginBatch();
+    // Writes every stored field of the row; an empty Id lets the storage number it.
+    void appendBatchRow(const RowValues& row);
+    // Commits; the next number the storage gives an Id is above `lastId` too.
+    void commitBatch(qint64 lastId = 0);
+    void rollbackBatch();
+
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
 
@@ -95,8 +103,10 @@ private:
     // Runs and finalises a write; returns the rows it changed.
     int exec(sqlite3_stmt* st);
     [[noreturn]] void failGone() const;
-    // Binds the fields' values as ?1, ?2, ...; throws (and finalises) when SQLite refuses one.
-    void bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields);
+    // Binds the fields' values as ?1, ?2, ...; throws when SQLite refuses one, first finalising
+    // a statement made for this one write.
+    void bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields,
+                    bool finalizeOnFailure = true);
 
     const TableDef& def_;
     QString path_;
@@ -108,6 +118,7 @@ private:
     sqlite3_stmt* readStmt_ = nullptr;
     QList<qint64> aheadIds_;
     QList<RowValues> aheadRows_;
+    sqlite3_stmt* batchStmt_ = nullptr;
 };
 
 } // namespace ravik
