@@ -411,6 +411,11 @@ void TMenu1::buildPictureMenu() {
         connect(action, &QAction::triggered, this, item.click);
     }
     DBImage1->setPopupMenu(PopupMenu1);
+    // From the keyboard too, also for a customer without a picture, whose place takes no focus:
+    // the menu opens at the picture's corner.
+    auto* pictureKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(pictureKey, &QShortcut::activated, this,
+            [this] { Prompts::instance().popup(PopupMenu1, Image1->mapToGlobal(QPoint(0, 0))); });
     OpenPictureDialog1 = new OpenPictureDialog(this);
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
 }

@@ -280,6 +280,11 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
         QCOMPARE(menu.Table1->recordCount(), 2);
+        // The picture menu, for a customer without a picture: "Resim Sil" starts an edit.
+        Prompts::instance().queueMenuChoice("ResimSil1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
+        menu.Table1->cancel();
         QCOMPARE(shownErrors(), QStringList{});
     }
 };
