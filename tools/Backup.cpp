@@ -158,21 +158,37 @@ QString restoreBackup(const QString& dir, const QString& backup, const QDateTime
         if (QFileInfo::exists(current))
             copyTable(current, QDir(aside).filePath(def->fileName));
     }
-    // Each table arrives whole under a temporary name and then takes the place of the current one.
-    for (const TableDef* def : tableDefs()) {
-        const QString target = QDir(dir).filePath(def->fileName);
-        const QString incoming = target + QStringLiteral(".geliyor");
-        QFile::remove(incoming);
-        copyTable(QDir(from).filePath(def->fileName), incoming);
-        if (QFileInfo::exists(target + QStringLiteral("-journal")))
-            throw Error(
-                QStringLiteral("%1 is being written; close RavikPro and try again").arg(target));
-        if (std::rename(QFile::encodeName(incoming).constData(),
-                        QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(incoming);
-            throw Error(QStringLiteral("Cannot replace %1").arg(target));
-        }
+    // Both tables arrive whole under temporary names, and only when nothing is writing to the
+    // current ones do they take their places: a refusal leaves the pair as it was.
+    const QList<const TableDef*> defs = tableDefs();
+    QStringList targets, incoming;
+    for (const TableDef* def : defs) {
+        targets.append(QDir(dir).filePath(def->fileName));
+        incoming.append(targets.last() + QStringLiteral(".geliyor"));
     }
+    const auto dropIncoming = [&] {
+        for (const QString& path : incoming)
+            QFile::remove(path);
+    };
+    try {
+        for (qsizetype k = 0; k < targets.size(); ++k) {
+            QFile::remove(incoming[k]);
+            copyTable(QDir(from).filePath(defs[k]->fileName), incoming[k]);
+        }
+        for (const QString& target : targets)
+            if (QFileInfo::exists(target + QStringLiteral("-journal")))
+                throw Error(QStringLiteral("%1 is being written; close RavikPro and try again")
+                                .arg(target));
+    } catch (...) {
+        dropIncoming();
+        throw;
+    }
+    for (qsizetype k = 0; k < targets.size(); ++k)
+        if (std::rename(QFile::encodeName(incoming[k]).constData(),
+                        QFile::encodeName(targets[k]).constData()) != 0) {
+            dropIncoming();
+            throw Error(QStringLiteral("Cannot replace %1").arg(targets[k]));
+        }
     return aside;
 }
 

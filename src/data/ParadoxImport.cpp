@@ -220,7 +220,8 @@ ImportSummary importParadoxTables(const QString& source, const QString& target,
 
     bool madeDir = false;
     if (!dst.exists()) {
-        if (!QDir().mkdir(into))
+        // Customers' data: the owner's only, whatever the umask.
+        if (!QDir().mkdir(into, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             throw Error(QStringLiteral("Cannot create the folder %1").arg(into));
         madeDir = true;
     }

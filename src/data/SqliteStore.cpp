@@ -543,9 +543,11 @@ void SqliteStore::beginBatch() {
     rollbackBatch();
     dropReadAhead();
     QStringList names, params;
+    batchFields_.clear();
     for (int i = 0; i < def_.fields.size(); ++i) {
         if (columnOf_[i] < 0)
             continue;
+        batchFields_.append(i);
         names.append(quoteId(def_.fields[i].name));
         params.append(QStringLiteral("?%1").arg(names.size()));
     }
@@ -556,11 +558,7 @@ void SqliteStore::beginBatch() {
 }
 
 void SqliteStore::appendBatchRow(const RowValues& row) {
-    QList<int> stored;
-    for (int i = 0; i < def_.fields.size(); ++i)
-        if (columnOf_[i] >= 0)
-            stored.append(i);
-    bindFields(batchStmt_, row, stored, false);
+    bindFields(batchStmt_, row, batchFields_, false);
     const int rc = sqlite3_step(batchStmt_);
     sqlite3_reset(batchStmt_);
     if (rc != SQLITE_DONE)
@@ -588,11 +586,13 @@ void SqliteStore::commitBatch(qint64 lastId) {
 }
 
 void SqliteStore::rollbackBatch() {
-    if (!batchStmt_)
-        return;
-    sqlite3_finalize(batchStmt_);
-    batchStmt_ = nullptr;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (batchStmt_) {
+        sqlite3_finalize(batchStmt_);
+        batchStmt_ = nullptr;
+    }
+    // Also when the batch failed between its BEGIN and its COMMIT, with no statement left.
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteStore::createFile(const QString& path, const TableDef& def) {

@@ -119,6 +119,7 @@ private:
     QList<qint64> aheadIds_;
     QList<RowValues> aheadRows_;
     sqlite3_stmt* batchStmt_ = nullptr;
+    QList<int> batchFields_; // the stored fields, in the order of the batch statement
 };
 
 } // namespace ravik

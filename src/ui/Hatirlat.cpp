@@ -42,10 +42,7 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     setFixedSize(s(342), s(207));
     label4Right_ = s(233);
 
-    auto* band = new QLabel(this);
-    band->setObjectName(QStringLiteral("Shape1"));
-    band->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
-    s.place(band, 0, 0, 342, 169);
+    addHeadingBand(this, s, 342, 169);
 
     auto* art =
         new ArtPicture(QStringLiteral("hatirlat"), ArtPicture::Fit::Centre, {s(48), s(48)}, this);

@@ -36,9 +36,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <QKeySequence>
-#include <QShortcut>
-
 #include <cmath>
 
 namespace ravik {

@@ -22,10 +22,7 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     setFont(s.windowFont());
     setFixedSize(s(259), s(148));
 
-    auto* band = new QLabel(this);
-    band->setObjectName(QStringLiteral("Shape1"));
-    band->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
-    s.place(band, 0, 0, 259, 41);
+    addHeadingBand(this, s, 259, 41);
     auto* heading = new QLabel(QStringLiteral("Doğum günü  hatırlatma ayarları. "), this);
     heading->setObjectName(QStringLiteral("Label1"));
     s.placeAuto(heading, 16, 8);

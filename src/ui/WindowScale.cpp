@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -57,6 +58,13 @@ void centreOnScreen(QWidget* window) {
     const QSize outer = window->size() + QSize(8, 27);
     window->move(screen.x() + (screen.width() - outer.width()) / 2,
                  screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+void addHeadingBand(QWidget* window, const WindowScale& s, int width, int height) {
+    auto* band = new QLabel(window);
+    band->setObjectName(QStringLiteral("Shape1"));
+    band->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
+    s.place(band, 0, 0, width, height);
 }
 
 } // namespace ravik

@@ -32,4 +32,8 @@ private:
 // 23-pixel caption).
 void centreOnScreen(QWidget* window);
 
+// The white band with a thin black frame across the top of a window (`Shape1`) that holds its
+// heading, `width` x `height` layout pixels at the window's corner.
+void addHeadingBand(QWidget* window, const WindowScale& s, int width, int height);
+
 } // namespace ravik

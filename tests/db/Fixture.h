@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CustomerTable.h"
 #include "data/BalanceRule.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
@@ -8,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,13 +26,7 @@ struct TempTables {
     }
     QString path(const QString& file) const { return dir.filePath(file); }
 
-    std::unique_ptr<ravik::Dataset> customers() const {
-        auto t = std::make_unique<ravik::Dataset>(ravik::customerTableDef());
-        t->setCalcFields(ravik::applyBalanceRule);
-        t->setDirectory(dir.path());
-        t->open();
-        return t;
-    }
+    std::unique_ptr<ravik::Dataset> customers() const { return customerTable(dir.path()); }
     std::unique_ptr<ravik::Dataset> settings() const {
         auto t = std::make_unique<ravik::Dataset>(ravik::settingsTableDef());
         t->setDirectory(dir.path());
@@ -58,23 +54,55 @@ struct TempTables {
         return names;
     }
     // Runs SQL on a table file directly, as another program would; `blob` binds to every '?'.
-    void sql(const QString& file, const QStringList& statements,
-             const QByteArray& blob = {}) const {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-            db.setDatabaseName(path(file));
-            QVERIFY(db.open());
-            for (const QString& s : statements) {
-                QSqlQuery q(db);
-                QVERIFY2(q.prepare(s), qPrintable(s));
-                if (s.contains('?'))
-                    q.addBindValue(blob);
-                QVERIFY2(q.exec(), qPrintable(s));
-            }
-        }
-        QSqlDatabase::removeDatabase("fixture");
-    }
+    void sql(const QString& file, const QStringList& statements, const QByteArray& blob = {}) const;
 };
+
+// Another program's connection to a table file, closed with the object. Queries made from it
+// must go before it does.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path) : name_(QString("other-%1").arg(++made())) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
+        db.setDatabaseName(path);
+        open_ = db.open();
+    }
+    ~OtherProgram() {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool isOpen() const { return open_; }
+    QSqlQuery query() const { return QSqlQuery(QSqlDatabase::database(name_, false)); }
+    // SQLite's own check of the file: "ok", or what is wrong.
+    QString integrity() const {
+        QSqlQuery q = query();
+        return q.exec("PRAGMA integrity_check") && q.next() ? q.value(0).toString()
+                                                            : q.lastError().text();
+    }
+
+private:
+    static int& made() {
+        static int count = 0;
+        return count;
+    }
+    QString name_;
+    bool open_ = false;
+};
+
+inline void TempTables::sql(const QString& file, const QStringList& statements,
+                            const QByteArray& blob) const {
+    const OtherProgram other(path(file));
+    QVERIFY(other.isOpen());
+    for (const QString& s : statements) {
+        QSqlQuery q = other.query();
+        QVERIFY2(q.prepare(s), qPrintable(s));
+        if (s.contains('?'))
+            q.addBindValue(blob);
+        QVERIFY2(q.exec(), qPrintable(s));
+    }
+}
 
 // Records the after-events of a dataset by name, in order.
 struct EventLog {

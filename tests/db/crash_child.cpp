@@ -1,10 +1,8 @@
 // The crash trials' child: posts a stream of customers (new ones, edits, deletes, pictures) into
 // the tables in argv[1], with the random seed argv[2], until it is killed. Before each post it
 // prints what it is about to store ("B ..."), and after the post returns, "D ..." with the id.
+#include "CustomerTable.h"
 #include "TrialPicture.h"
-#include "data/BalanceRule.h"
-#include "data/Dataset.h"
-#include "data/Field.h"
 
 #include <QCoreApplication>
 
@@ -22,10 +20,8 @@ void say(const QString& line) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const unsigned seed = app.arguments().at(2).toUInt();
-    ravik::Dataset t(ravik::customerTableDef());
-    t.setCalcFields(ravik::applyBalanceRule);
-    t.setDirectory(app.arguments().at(1));
-    t.open();
+    const auto table = customerTable(app.arguments().at(1));
+    ravik::Dataset& t = *table;
     std::mt19937 rng(seed);
     auto field = [&](const char* name) { return t.fieldByName(QLatin1String(name)); };
     const auto currentId = [&] { return qint64(field("Id")->asFloat()); };

@@ -1,7 +1,5 @@
 // Posts one customer into the tables in argv[1], says "posted", then waits to be killed.
-#include "data/BalanceRule.h"
-#include "data/Dataset.h"
-#include "data/Field.h"
+#include "CustomerTable.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -10,10 +8,8 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    ravik::Dataset t(ravik::customerTableDef());
-    t.setCalcFields(ravik::applyBalanceRule);
-    t.setDirectory(app.arguments().at(1));
-    t.open();
+    const auto table = customerTable(app.arguments().at(1));
+    ravik::Dataset& t = *table;
     t.append();
     t.fieldByName(QStringLiteral("Isim"))->setAsString(app.arguments().at(2));
     t.fieldByName(QStringLiteral("Ucret"))->setAsFloat(75);

@@ -1,9 +1,7 @@
 // Opens the customer table in argv[1], changes the first customer's telephone and posts it.
 // Prints what happened, one line: "posted", or "refused: <the error>" and the state after it.
 // Run by the tests as another user, where a read-only file or folder really is read-only.
-#include "data/BalanceRule.h"
-#include "data/Dataset.h"
-#include "data/Field.h"
+#include "CustomerTable.h"
 #include "text/Errors.h"
 
 #include <QCoreApplication>
@@ -12,9 +10,8 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    ravik::Dataset t(ravik::customerTableDef());
-    t.setCalcFields(ravik::applyBalanceRule);
-    t.setDirectory(app.arguments().at(1));
+    const auto table = customerTable(app.arguments().at(1), false);
+    ravik::Dataset& t = *table;
     try {
         t.open();
         t.edit();

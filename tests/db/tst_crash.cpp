@@ -58,22 +58,14 @@ Model applied(Model model, const Post& post, qint64 id) {
 // The table as stored, after SQLite's own check of the file.
 Model stored(const QString& path, QString* integrity) {
     Model rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trial");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery check("PRAGMA integrity_check", db);
-            *integrity = check.next() ? check.value(0).toString() : check.lastError().text();
-            QSqlQuery q("SELECT Id, Isim, Tel1, Ucret, Resim FROM Veri", db);
-            while (q.next())
-                rows[q.value(0).toLongLong()] =
-                    Row{q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
-                        hashOf(q.value(4).toByteArray())};
-        } else {
-            *integrity = db.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase("trial");
+    const OtherProgram trial(path);
+    *integrity = trial.integrity();
+    QSqlQuery q = trial.query();
+    q.exec("SELECT Id, Isim, Tel1, Ucret, Resim FROM Veri");
+    while (q.next())
+        rows[q.value(0).toLongLong()] =
+            Row{q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
+                hashOf(q.value(4).toByteArray())};
     return rows;
 }
 

@@ -489,10 +489,8 @@ private slots:
         mine->edit();
         mine->fieldByName("Tel2")->setAsString("333");
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-            other.setDatabaseName(tt.path("Veri.db"));
-            QVERIFY(other.open());
-            QSqlQuery q(other);
+            const OtherProgram other(tt.path("Veri.db"));
+            QSqlQuery q = other.query();
             QVERIFY(q.exec("BEGIN IMMEDIATE"));
             QVERIFY(q.exec("UPDATE Veri SET Not1 = 'theirs' WHERE Isim = 'Berk'"));
             try {
@@ -506,7 +504,6 @@ private slots:
             QCOMPARE(mine->state(), Dataset::State::Edit);
             QVERIFY(q.exec("COMMIT"));
         }
-        QSqlDatabase::removeDatabase("other");
         mine->post(); // once the other program is done
 
         auto check = tt.customers();

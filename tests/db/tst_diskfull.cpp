@@ -171,15 +171,7 @@ private slots:
         QCOMPARE(t->fieldByName("Isim")->asString(), QString("Cem Yıldız"));
         failWritesWith = SQLITE_OK;
         QCOMPARE(tt.storedNames(), (QStringList{"Ali", "Berk"})); // intact
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
-            db.setDatabaseName(tt.path("Veri.db"));
-            QVERIFY(db.open());
-            QSqlQuery q("PRAGMA integrity_check", db);
-            QVERIFY(q.next());
-            QCOMPARE(q.value(0).toString(), QString("ok"));
-        }
-        QSqlDatabase::removeDatabase("check");
+        QCOMPARE(OtherProgram(tt.path("Veri.db")).integrity(), QString("ok"));
 
         t->post(); // space is back
         QCOMPARE(log.events.last(), QString("post"));

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,7 +110,7 @@ private slots:
         const QString path = dir.filePath(file);
         const QString how = setup.value(0).section(' ', 0, 0);
         const QString arg = setup.value(0).section(' ', 1);
-        QSqlDatabase holder; // keeps the "locked" table locked while the test opens it
+        std::optional<OtherProgram> holder; // keeps the "locked" table locked meanwhile
         if (how == "bytes" || how == "random" || how == "garbage" || how == "paradox") {
             QByteArray bytes = how == "garbage" ? QByteArray(4096, 'x') : QByteArray();
             if (how == "random") {
@@ -143,20 +145,13 @@ private slots:
             QVERIFY(QFile::link(dir.filePath("other"), path));
             QVERIFY(QFile::link(path, dir.filePath("other")));
         } else if (!setup.isEmpty()) {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
+            const OtherProgram db(path);
             for (const QString& s : setup)
-                QVERIFY2(QSqlQuery(db).exec(s), qPrintable(s));
-            db.close();
-            db = {};
-            QSqlDatabase::removeDatabase("setup");
+                QVERIFY2(db.query().exec(s), qPrintable(s));
         }
         if (how == "locked") {
-            holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
-            holder.setDatabaseName(path);
-            QVERIFY(holder.open());
-            QSqlQuery q(holder);
+            holder.emplace(path);
+            QSqlQuery q = holder->query();
             QVERIFY(q.exec("PRAGMA locking_mode=EXCLUSIVE"));
             QVERIFY(q.exec("BEGIN EXCLUSIVE"));
         }
@@ -170,11 +165,9 @@ private slots:
             QCOMPARE(e.message(), error.replace("%1", dir.path()));
         }
         QVERIFY(!t.isActive());
-        if (holder.isValid()) {
-            QSqlQuery(holder).exec("ROLLBACK");
-            holder.close();
-            holder = {};
-            QSqlDatabase::removeDatabase("holder");
+        if (holder) {
+            holder->query().exec("ROLLBACK");
+            holder.reset();
         }
         QCOMPARE(digest(path), before); // a bad file is left as it was
         QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(),
@@ -239,17 +232,14 @@ private slots:
         QCOMPARE(mode(tt.path("Veri.db")), 0600);
         QCOMPARE(mode(tt.path("Ayar.db")), 0600);
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
-            db.setDatabaseName(tt.path("Veri.db"));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
+            const OtherProgram writer(tt.path("Veri.db"));
+            QSqlQuery q = writer.query();
             QVERIFY(q.exec("PRAGMA journal_mode=DELETE"));
             QVERIFY(q.exec("BEGIN"));
             QVERIFY(q.exec("UPDATE Veri SET Tel1 = '1'"));
             QCOMPARE(mode(tt.path("Veri.db-journal")), 0600);
             QVERIFY(q.exec("COMMIT"));
         }
-        QSqlDatabase::removeDatabase("writer");
         ::umask(umask);
     }
 

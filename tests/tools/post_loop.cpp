@@ -1,8 +1,6 @@
 // Posts customers "Müşteri 1", "Müşteri 2", ... (fee = the number) into the tables in argv[1]
 // one after another until killed; says "posting" after the first.
-#include "data/BalanceRule.h"
-#include "data/Dataset.h"
-#include "data/Field.h"
+#include "../db/CustomerTable.h"
 
 #include <QCoreApplication>
 
@@ -10,10 +8,8 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    ravik::Dataset t(ravik::customerTableDef());
-    t.setCalcFields(ravik::applyBalanceRule);
-    t.setDirectory(app.arguments().at(1));
-    t.open();
+    const auto table = customerTable(app.arguments().at(1));
+    ravik::Dataset& t = *table;
     for (int n = 1;; ++n) {
         t.append();
         t.fieldByName(QStringLiteral("Isim"))->setAsString(QStringLiteral("Müşteri %1").arg(n));
