@@ -464,7 +464,7 @@ Figures measureOurs(const QString& folder) {
     ravik::Dataset t(ravik::customerTableDef());
     t.setCalcFields(ravik::applyBalanceRule);
     t.setDirectory(folder);
-    return measure({
+    Figures f = measure({
         [&t] { t.open(); },
         [&t](const QString& text) {
             if (text.isEmpty()) {
@@ -492,6 +492,26 @@ Figures measureOurs(const QString& folder) {
             t.post();
         },
     });
+    // What a key in the list and an activation add: the look at whether another program
+    // changed the file, which finds nothing here; and an arrow key's move with it.
+    std::vector<double> checks, moves;
+    QElapsedTimer clock;
+    t.setFiltered(false);
+    for (int k = 0; k < 1000; ++k) {
+        clock.start();
+        t.refresh();
+        checks.push_back(msSince(clock));
+    }
+    for (int k = 1; k <= 1000; ++k) {
+        clock.start();
+        t.refresh();
+        t.moveTo(k);
+        (void)t.fieldByName(u"Isim"_s)->asString();
+        moves.push_back(msSince(clock));
+    }
+    f[u"check"_s] = QString::number(median(checks));
+    f[u"move"_s] = QString::number(median(moves));
+    return f;
 }
 
 Figures measureStock(const QString& folder) {
@@ -658,6 +678,9 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
         std::printf("| %s | %.2f %s | %.2f %s | %.2f |\n", r.label, a, r.unit, b, r.unit,
                     a > 0 ? b / a : 0.0);
     }
+    std::printf("| look for other programs' changes, median | %.4f ms | | |\n",
+                num(ours, u"check"_s));
+    std::printf("| arrow-key move with that look, median | %.4f ms | | |\n", num(ours, u"move"_s));
     std::printf("| birthday scan, reminders counted (%s) | %.2f ms | | |\n",
                 qPrintable(scan.value(u"reminders"_s)), num(scan, u"scan"_s));
     if (scan.value(u"last"_s) != QString::number(size))

@@ -1,6 +1,7 @@
 // RavikPro: builds the application and its four windows in order, then runs until the main
 // window closes. Returns 0 on every path.
 #include "ui/Application.h"
+#include "ui/EndRequests.h"
 #include "ui/Hatirlat.h"
 #include "ui/Menu.h"
 #include "ui/Ravikayar.h"
@@ -24,6 +25,9 @@ int main() {
         ravik::Application::showCurrentException();
         return 0;
     }
+    ravik::EndRequests ends;
+    QObject::connect(&ends, &ravik::EndRequests::requested, menu.get(),
+                     &ravik::TMenu1::endRequested);
     menu->showFirstTime();
     app.exec();
     return 0;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace ravik {
 
 namespace {
@@ -80,6 +82,9 @@ void Dataset::open() {
 void Dataset::reloadView() {
     dropPeeked();
     index_.clear();
+    vanished_ = false;
+    store_.dropReadAhead();
+    viewVersion_ = store_.dataVersion();
     store_.scanNames([this](qint64 id, const char* utf8, int bytes) {
         index_.append(id, utf8 ? QString::fromUtf8(utf8, bytes) : QString());
     });
@@ -91,7 +96,7 @@ void Dataset::close() {
     store_.close();
     index_.clear();
     dropPeeked();
-    rec_ = RowValues();
+    rec_ = base_ = RowValues();
     loaded_ = false;
     cur_ = insertPos_ = -1;
     modified_ = false;
@@ -121,8 +126,16 @@ void Dataset::ensureLoaded() const {
     } else {
         auto& store = const_cast<SqliteStore&>(store_);
         const qint64 id = index_.idAt(cur_);
-        if (!store.takeReadAhead(id, rec_))
-            rec_ = store.readRow(id, index_.idsFrom(cur_ + 1, kReadAhead));
+        if (!store.takeReadAhead(id, rec_)) {
+            std::optional<RowValues> row = store.readRow(id, index_.idsFrom(cur_ + 1, kReadAhead));
+            if (!row) {
+                rec_ = RowValues(def_.fields.size());
+                loaded_ = true;
+                lostRecord();
+                return;
+            }
+            rec_ = std::move(*row);
+        }
         loaded_ = true;
         // Worked out when first read: a walk reading other fields never needs them.
         calcPending_ = bool(calc_);
@@ -145,12 +158,37 @@ const Slot& Dataset::slot(int index) const {
         s.rawAt = -1;
     }
     if (s.blobPending) {
-        s.value = const_cast<SqliteStore&>(store_).readBlob(index_.idAt(cur_), index);
-        if (s.value.toByteArray().isEmpty())
-            s.value = QVariant();
+        const std::optional<QByteArray> bytes =
+            const_cast<SqliteStore&>(store_).readBlob(index_.idAt(cur_), index);
+        s.value = bytes && !bytes->isEmpty() ? QVariant(*bytes) : QVariant();
         s.blobPending = false;
+        if (!bytes)
+            lostRecord();
     }
     return s;
+}
+
+void Dataset::lostRecord() const {
+    // Reading happens while painting too: the view changes once that is over.
+    if (!std::exchange(vanished_, true))
+        QMetaObject::invokeMethod(const_cast<Dataset*>(this), &Dataset::refresh,
+                                  Qt::QueuedConnection);
+}
+
+void Dataset::refresh() {
+    if (!isActive() || isEditing())
+        return;
+    if (!vanished_ && store_.dataVersion() == viewVersion_)
+        return;
+    const int was = cur_;
+    const qint64 id = cur_ >= 0 && cur_ < index_.count() ? index_.idAt(cur_) : -1;
+    reloadView();
+    index_.apply(filtered_ ? match_ : std::nullopt);
+    int pos = id >= 0 ? index_.positionOf(id) : -1;
+    if (pos < 0)
+        pos = std::min(std::max(was, 0), index_.count() - 1);
+    scrollTo(pos);
+    notify(DataEvent::DataSetChanged);
 }
 
 qint64 Dataset::blobSize(int index) const {
@@ -231,6 +269,15 @@ QString Dataset::currentName() const {
     return i < 0 ? QString() : slot(i).value.toString();
 }
 
+QString Dataset::nameIn(const RowValues& row) const {
+    const int i = def_.nameField.isEmpty() ? -1 : def_.indexOf(def_.nameField);
+    if (i < 0)
+        return QString();
+    const Slot& s = row[i];
+    return s.rawAt < 0 ? s.value.toString()
+                       : QString::fromUtf8(row.raw.constData() + s.rawAt, s.rawSize);
+}
+
 // --- moving --------------------------------------------------------------------------------
 
 void Dataset::scrollTo(int pos) {
@@ -305,14 +352,35 @@ void Dataset::edit() {
     if (isEditing())
         return;
     checkCanModify();
+    refresh();
     if (index_.count() == 0) {
         beginInsert(0);
         return;
     }
-    ensureLoaded();
+    const qint64 id = index_.idAt(cur_);
+    std::optional<RowValues> fresh = store_.readForEdit(id);
+    if (!fresh) {
+        lostRecord();
+        fail(QStringLiteral("The record is no longer in the table (another program deleted it)"));
+    }
+    // Unloaded, the record showed only its name, in the list.
+    const bool differs =
+        loaded_ ? fresh->stamp != rec_.stamp : index_.nameAt(cur_) != nameIn(*fresh);
+    dropPeeked();
+    rec_ = std::move(*fresh);
+    base_ = rec_;
+    loaded_ = true;
+    calcPending_ = bool(calc_);
     changed_.fill(false, def_.fields.size());
     modified_ = false;
     setState(State::Edit);
+    if (differs) {
+        // Field by field: the list keeps its place and an editor opening on it.
+        if (!def_.nameField.isEmpty())
+            index_.rename(cur_, currentName());
+        for (Field* f : std::as_const(fields_))
+            notify(DataEvent::FieldChanged, f);
+    }
     emit afterEdit(this);
 }
 
@@ -360,13 +428,16 @@ void Dataset::post() {
         if (idField >= 0)
             rec_[idField].value = id;
     } else {
-        store_.updateRow(index_.idAt(cur_), rec_, changed_);
+        store_.updateRow(index_.idAt(cur_), rec_, changed_, base_);
         if (!def_.nameField.isEmpty() && changed_[def_.indexOf(def_.nameField)])
             index_.rename(cur_, currentName());
     }
     changed_.fill(false, def_.fields.size());
     modified_ = false;
     insertPos_ = -1;
+    // Read back when next needed: storage has the last word on what was stored.
+    loaded_ = false;
+    base_ = RowValues();
     setState(State::Browse);
     notify(DataEvent::DataSetChanged);
     emit afterPost(this);
@@ -394,8 +465,19 @@ void Dataset::deleteRecord() {
     if (index_.count() == 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkCanModify();
+    ensureLoaded();
     dropPeeked();
-    const bool deleted = store_.deleteRow(index_.idAt(cur_));
+    bool deleted = false;
+    try {
+        deleted = !vanished_ && store_.deleteRow(index_.idAt(cur_), rec_.stamp);
+    } catch (...) {
+        // Show what is stored now: the user decides again on that.
+        if (state_ == State::Browse) {
+            loaded_ = false;
+            notify(DataEvent::DataSetChanged);
+        }
+        throw;
+    }
     index_.removeAt(cur_);
     // A pending edit goes with the record: no post, no cancel.
     changed_.fill(false, def_.fields.size());

@@ -65,6 +65,13 @@ public:
     int currentViewRow() const;
     QString viewName(int row) const;
 
+    // Takes in what other programs stored since the view was read, keeping the current record
+    // where it is still there. Costs one look at the file when nothing changed; does nothing
+    // while a record is being edited.
+    void refresh();
+
+    // Reads the record afresh, so the boxes show what is stored now and the save can tell
+    // whether another program changed it meanwhile.
     void edit();
     void append();
     // A new record at the current position.
@@ -120,7 +127,11 @@ private:
     void setState(State s);
     std::optional<NameMatch> parseFilter(const QString& text) const;
     void reloadView();
+    // A record that another program removed: it leaves the view soon after, without an error.
+    void lostRecord() const;
     QString currentName() const;
+    // The name in a record read from storage, before it is current.
+    QString nameIn(const RowValues& row) const;
     void dropPeeked() const;
 
     const TableDef& def_;
@@ -137,6 +148,10 @@ private:
     int insertPos_ = -1;
     mutable bool loaded_ = false;
     mutable RowValues rec_;
+    // The record as stored when the edit began: the save refuses when storage differs from it.
+    RowValues base_;
+    qint64 viewVersion_ = -1;
+    mutable bool vanished_ = false;
     mutable bool inCalc_ = false;
     mutable bool calcPending_ = false;
     QList<bool> changed_;

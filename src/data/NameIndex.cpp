@@ -42,6 +42,13 @@ QString NameIndex::nameAt(int pos) const {
     return QString(reinterpret_cast<const QChar*>(names_.data() + r.offset), r.length);
 }
 
+int NameIndex::positionOf(qint64 id) const {
+    for (int pos = 0; pos < count(); ++pos)
+        if (idAt(pos) == id)
+            return pos;
+    return -1;
+}
+
 std::vector<qint64> NameIndex::idsFrom(int pos, int n) const {
     std::vector<qint64> ids;
     for (int i = pos; i < count() && i < pos + n; ++i)

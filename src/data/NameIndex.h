@@ -25,6 +25,8 @@ public:
     int count() const { return int(visible_.size()); }
     qint64 idAt(int pos) const { return rows_[visible_[pos]].id; }
     QString nameAt(int pos) const;
+    // Where the record `id` stands in the view; -1 when it is not there.
+    int positionOf(qint64 id) const;
     // Up to `n` ids of the view from `pos` on.
     std::vector<qint64> idsFrom(int pos, int n) const;
 

@@ -61,6 +61,8 @@ bool compatible(FieldKind expected, const QString& actual) {
 
 int lengthLimit = 0;
 
+constexpr const char* kSinceEdit = "the edit began (cancel to see the stored version)";
+
 constexpr int kReadAheadRows = 64;
 constexpr int kReadAheadSkips = 256;
 // Rows stepped over before a column read seeks to the next row it wants.
@@ -91,6 +93,10 @@ QString SqliteStore::reason(int rc) const {
         // SQLite's own words ("attempt to write a readonly database") would blame the file.
         if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DIRECTORY)
             return QStringLiteral("the folder of the table cannot be written to");
+        // A restore, or a folder deleted, while the program ran.
+        if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("the table file was replaced or removed while the program "
+                                  "ran; restart the program");
         break;
     default:
         break;
@@ -199,14 +205,15 @@ void SqliteStore::checkFields() {
     }
     readStmt_ = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
                             .arg(select.join(QLatin1String(", ")), quoteId(def_.sqlTable())));
+    versionStmt_ = prepare(QStringLiteral("PRAGMA data_version"));
 }
 
 void SqliteStore::close() {
     rollbackBatch();
     dropReadAhead();
-    if (readStmt_) {
-        sqlite3_finalize(readStmt_);
-        readStmt_ = nullptr;
+    for (sqlite3_stmt** st : {&readStmt_, &versionStmt_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
     }
     db_ = nullptr;
     if (!connection_.isEmpty()) {
@@ -236,9 +243,41 @@ void SqliteStore::scanNames(const std::function<void(qint64, const char*, int)>&
     check(rc, "Reading the table");
 }
 
+namespace {
+
+// One column as stored, before any conversion can change its type.
+void appendStamp(QByteArray& stamp, sqlite3_stmt* st, int c) {
+    const int type = sqlite3_column_type(st, c);
+    stamp.append(char(type));
+    switch (type) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, c);
+        stamp.append(reinterpret_cast<const char*>(&v), sizeof v);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, c);
+        stamp.append(reinterpret_cast<const char*>(&v), sizeof v);
+        break;
+    }
+    default: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, c));
+        const qint32 n = sqlite3_column_bytes(st, c);
+        stamp.append(reinterpret_cast<const char*>(&n), sizeof n);
+        stamp.append(bytes, n);
+    }
+    }
+}
+
+} // namespace
+
 RowValues SqliteStore::rowFrom(sqlite3_stmt* st) const {
     RowValues row(def_.fields.size());
     row.raw.reserve(512);
+    for (int c = 1; c < sqlite3_column_count(st); ++c)
+        appendStamp(row.stamp, st, c);
     for (int i = 0; i < def_.fields.size(); ++i) {
         const int c = columnOf_[i];
         if (c < 0)
@@ -300,7 +339,7 @@ bool SqliteStore::takeReadAhead(qint64 id, RowValues& row) {
     return true;
 }
 
-RowValues SqliteStore::readRow(qint64 id, std::span<const qint64> upcoming) {
+std::optional<RowValues> SqliteStore::readRow(qint64 id, std::span<const qint64> upcoming) {
     RowValues ahead;
     if (takeReadAhead(id, ahead))
         return ahead;
@@ -341,11 +380,47 @@ RowValues SqliteStore::readRow(qint64 id, std::span<const qint64> upcoming) {
         check(rc, "Reading a record");
     }
     if (!found)
-        fail(QStringLiteral("Record not found"));
+        return std::nullopt;
     return wanted;
 }
 
-QByteArray SqliteStore::readBlob(qint64 id, int field) {
+std::optional<RowValues> SqliteStore::readOne(qint64 id) {
+    sqlite3_reset(readStmt_);
+    sqlite3_bind_int64(readStmt_, 1, id);
+    const int rc = sqlite3_step(readStmt_);
+    std::optional<RowValues> row;
+    if (rc == SQLITE_ROW && sqlite3_column_int64(readStmt_, 0) == id)
+        row = rowFrom(readStmt_);
+    sqlite3_reset(readStmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        check(rc, "Reading a record");
+    return row;
+}
+
+std::optional<RowValues> SqliteStore::readForEdit(qint64 id) {
+    dropReadAhead();
+    // One read transaction: the pictures belong to the same state of the row as the rest.
+    check(sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr), "Reading a record");
+    std::optional<RowValues> row;
+    try {
+        row = readOne(id);
+        for (int i = 0; row && i < def_.fields.size(); ++i) {
+            Slot& s = (*row)[i];
+            if (!s.blobPending)
+                continue;
+            const std::optional<QByteArray> bytes = readBlob(id, i);
+            s.value = bytes ? QVariant(*bytes) : QVariant();
+            s.blobPending = false;
+        }
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    return row;
+}
+
+std::optional<QByteArray> SqliteStore::readBlob(qint64 id, int field) {
     sqlite3_stmt* st =
         prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
                     .arg(quoteId(def_.fields[field].name), quoteId(def_.sqlTable())));
@@ -357,7 +432,7 @@ QByteArray SqliteStore::readBlob(qint64 id, int field) {
                            sqlite3_column_bytes(st, 0));
     sqlite3_finalize(st);
     if (rc == SQLITE_DONE)
-        fail(QStringLiteral("Record not found"));
+        return std::nullopt;
     check(rc, "Reading a picture");
     return bytes;
 }
@@ -485,6 +560,36 @@ void SqliteStore::failGone() const {
              .arg(path_));
 }
 
+void SqliteStore::failChanged(const char* since) const {
+    fail(QStringLiteral("Cannot write to %1: another program changed this record since %2; "
+                        "nothing was written")
+             .arg(path_, QLatin1String(since)));
+}
+
+void SqliteStore::inWriteTransaction(const std::function<void()>& write) {
+    dropReadAhead();
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, reason(rc)));
+    try {
+        write();
+        check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), "Committing");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+qint64 SqliteStore::dataVersion() {
+    sqlite3_reset(versionStmt_);
+    const int rc = sqlite3_step(versionStmt_);
+    const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(versionStmt_, 0) : -1;
+    sqlite3_reset(versionStmt_);
+    check(rc, "Reading the table");
+    return version;
+}
+
 qint64 SqliteStore::insertRow(const RowValues& row) {
     dropReadAhead();
     QStringList names, params;
@@ -503,12 +608,15 @@ qint64 SqliteStore::insertRow(const RowValues& row) {
                                        .arg(table, names.join(QLatin1String(", ")),
                                             params.join(QLatin1String(", "))));
     bindFields(st, row, fields);
-    exec(st);
+    // A trigger of a foreign-made table may drop the row without an error.
+    if (exec(st) != 1)
+        fail(
+            QStringLiteral("Cannot write to %1: the table did not take the new record").arg(path_));
     return sqlite3_last_insert_rowid(db_);
 }
 
-void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed) {
-    dropReadAhead();
+void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
+                            const RowValues& base) {
     QStringList sets;
     QList<int> fields;
     for (int i = 0; i < def_.fields.size(); ++i) {
@@ -521,22 +629,46 @@ void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& 
     // Nothing changed still rewrites the row, so that a row deleted meanwhile is noticed.
     if (fields.isEmpty())
         sets.append(QStringLiteral("rowid = rowid"));
-    sqlite3_stmt* st = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                   .arg(quoteId(def_.sqlTable()), sets.join(QLatin1String(", ")))
-                                   .arg(fields.size() + 1));
-    bindFields(st, row, fields);
-    sqlite3_bind_int64(st, int(fields.size()) + 1, id);
-    // The tables are shared: another program may have deleted the row.
-    if (exec(st) != 1)
-        failGone();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                            .arg(quoteId(def_.sqlTable()), sets.join(QLatin1String(", ")))
+                            .arg(fields.size() + 1);
+    // The tables are shared: another program may have changed or deleted the row, or, in a
+    // table that numbers anew, given its id to another customer.
+    inWriteTransaction([&] {
+        const std::optional<RowValues> now = readOne(id);
+        if (!now)
+            failGone();
+        if (now->stamp != base.stamp)
+            failChanged(kSinceEdit);
+        for (int i = 0; i < def_.fields.size(); ++i) {
+            if (def_.fields[i].kind != FieldKind::Graphic || columnOf_[i] < 0 ||
+                base[i].value.isNull())
+                continue;
+            if (readBlob(id, i).value_or(QByteArray()) != base[i].value.toByteArray())
+                failChanged(kSinceEdit);
+        }
+        sqlite3_stmt* st = prepare(sql);
+        bindFields(st, row, fields);
+        sqlite3_bind_int64(st, int(fields.size()) + 1, id);
+        if (exec(st) != 1)
+            failGone();
+    });
 }
 
-bool SqliteStore::deleteRow(qint64 id) {
-    dropReadAhead();
-    sqlite3_stmt* st =
-        prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
-    sqlite3_bind_int64(st, 1, id);
-    return exec(st) == 1;
+bool SqliteStore::deleteRow(qint64 id, const QByteArray& stamp) {
+    bool deleted = false;
+    inWriteTransaction([&] {
+        const std::optional<RowValues> now = readOne(id);
+        if (!now)
+            return;
+        if (now->stamp != stamp)
+            failChanged("it was read (it shows as stored now)");
+        sqlite3_stmt* st = prepare(
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
+        sqlite3_bind_int64(st, 1, id);
+        deleted = exec(st) == 1;
+    });
+    return deleted;
 }
 
 void SqliteStore::beginBatch() {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 struct sqlite3;
@@ -36,6 +37,8 @@ public:
     bool isEmpty() const { return slots_.isEmpty(); }
     // The stored texts of the row, one after another.
     QByteArray raw;
+    // Every stored column as read (a picture by its size): tells whether the row changed since.
+    QByteArray stamp;
 
 private:
     QList<Slot> slots_;
@@ -58,21 +61,30 @@ public:
 
     // Every row in storage order: its id and the name field's UTF-8 text (null when empty).
     void scanNames(const std::function<void(qint64 id, const char* utf8, int bytes)>& row);
+    // Forgets rows read ahead, which another program may have changed since.
+    void dropReadAhead();
     // The stored fields of row `id` when an earlier read brought it in ahead.
     bool takeReadAhead(qint64 id, RowValues& row);
     // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
-    // which are read ahead in the same pass.
-    RowValues readRow(qint64 id, std::span<const qint64> upcoming = {});
-    QByteArray readBlob(qint64 id, int field);
+    // which are read ahead in the same pass. Nothing when the row is gone.
+    std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {});
+    // The row as stored now, pictures included, for an edit to begin from.
+    std::optional<RowValues> readForEdit(qint64 id);
+    std::optional<QByteArray> readBlob(qint64 id, int field);
     // One text field of the rows `ids` (any order), without the rest of each row: texts[k]
     // belongs to ids[k], null when empty or when the row is gone.
     QList<QString> readTexts(int field, std::span<const qint64> ids);
     // Writes the non-empty stored fields; returns the id the storage gave.
     qint64 insertRow(const RowValues& row);
-    // Throws when the row is no longer there.
-    void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed);
-    // False when the row was already gone.
-    bool deleteRow(qint64 id);
+    // Writes the changed fields of a row that `base` (from readForEdit) was read from. Throws,
+    // writing nothing, when the row is gone or another program changed it since.
+    void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
+                   const RowValues& base);
+    // False when the row was already gone; throws when it no longer holds what `stamp` says.
+    bool deleteRow(qint64 id, const QByteArray& stamp);
+
+    // Changes whenever another program commits to the file; our own writes leave it alone.
+    qint64 dataVersion();
 
     // Filling a new table: one transaction for many rows, so that all are written or none.
     void beginBatch();
@@ -99,10 +111,13 @@ private:
     sqlite3_stmt* prepare(const QString& sql);
     void checkFields();
     RowValues rowFrom(sqlite3_stmt* st) const;
-    void dropReadAhead();
     // Runs and finalises a write; returns the rows it changed.
     int exec(sqlite3_stmt* st);
     [[noreturn]] void failGone() const;
+    [[noreturn]] void failChanged(const char* since) const;
+    // Runs `write` in one immediate transaction, rolled back when it throws.
+    void inWriteTransaction(const std::function<void()>& write);
+    std::optional<RowValues> readOne(qint64 id);
     // Binds the fields' values as ?1, ?2, ...; throws when SQLite refuses one, first finalising
     // a statement made for this one write.
     void bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields,
@@ -116,6 +131,7 @@ private:
     bool readOnly_ = false;
     QList<int> columnOf_; // field index -> result column of the row query, -1 if not stored
     sqlite3_stmt* readStmt_ = nullptr;
+    sqlite3_stmt* versionStmt_ = nullptr;
     QList<qint64> aheadIds_;
     QList<RowValues> aheadRows_;
     sqlite3_stmt* batchStmt_ = nullptr;

@@ -37,6 +37,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 
 namespace ravik {
 
@@ -445,6 +446,9 @@ void TMenu1::showFirstTime() {
 }
 
 bool TMenu1::event(QEvent* event) {
+    // Coming back to the window, the user sees what other programs stored meanwhile.
+    if (event->type() == QEvent::WindowActivate)
+        Table1->refresh();
     // The picture box rule runs at the first showing and when the focus comes back from one of
     // the program's own windows, not when the user returns from another program.
     if (event->type() == QEvent::WindowActivate && (!activated_ || isOwnForm(focusBefore_))) {
@@ -477,6 +481,19 @@ void TMenu1::closeEvent(QCloseEvent* event) {
     event->accept();
     // The program ends with its main window, whatever other windows are open.
     QCoreApplication::quit();
+}
+
+void TMenu1::endRequested(bool quitting) {
+    try {
+        if (Table1->isEditing())
+            Table1->checkBrowseMode();
+    } catch (const Error& e) {
+        std::fprintf(stderr, "ravikpro: %s\n", qUtf8Printable(e.message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ravikpro: %s\n", e.what());
+    }
+    if (quitting)
+        QCoreApplication::quit();
 }
 
 bool TMenu1::eventFilter(QObject* watched, QEvent* event) {

@@ -83,6 +83,10 @@ public:
     // Hidden in the notification area after a minimise: no window and no task-bar button.
     bool isInTray() const { return inTray_; }
 
+    // Asked from outside to end (a signal, the session's logout): what is being typed is stored
+    // as the close box stores it; a failure goes to standard error, as nobody may see a box.
+    void endRequested(bool quitting);
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>
@@ -568,6 +569,177 @@ private slots:
         t->setFilterText("[Isim]='Can*'");
         t->setFiltered(true);
         QCOMPARE(walk(), QString("99")); // one of them deleted
+    }
+
+    // Another program changes the customer while this one edits it: the save is refused, nothing
+    // written, what was typed kept; cancel then shows the stored version.
+    void saveRefusedWhenChangedElsewhere_data() {
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<bool>("refused");
+        const QByteArray same(64, 'b');
+        QTest::newRow("the same field")
+            << QStringList{"UPDATE Veri SET Adres = 'ilk theirs' WHERE Id = 1"} << true;
+        QTest::newRow("another field")
+            << QStringList{"UPDATE Veri SET Tel2 = '0212' WHERE Id = 1"} << true;
+        QTest::newRow("a picture of the same size")
+            << QStringList{"UPDATE Veri SET Resim = ? WHERE Id = 1"} << true;
+        QTest::newRow("its id given to a new customer")
+            << QStringList{"DELETE FROM Veri WHERE Id = 1",
+                           "INSERT INTO Veri (Id, Isim, Adres) VALUES (1, 'Ali', 'ilk')"}
+            << true;
+        QTest::newRow("another customer only")
+            << QStringList{"UPDATE Veri SET Adres = 'theirs' WHERE Id = 2"} << false;
+    }
+
+    void saveRefusedWhenChangedElsewhere() {
+        QFETCH(QStringList, theirs);
+        QFETCH(bool, refused);
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        tt.sql("Veri.db", {"UPDATE Veri SET Adres = 'ilk', Resim = ? WHERE Id = 1"},
+               QByteArray(64, 'a'));
+        auto t = tt.customers();
+        QCOMPARE(t->fieldByName("Adres")->asString(), QString("ilk"));
+        t->edit();
+        t->fieldByName("Adres")->setAsString("ilk mine");
+        tt.sql("Veri.db", theirs, QByteArray(64, 'b'));
+        const auto stored = [&] {
+            auto check = tt.customers();
+            return check->fieldByName("Adres")->asString();
+        };
+        if (!refused) {
+            t->post();
+            QCOMPARE(stored(), QString("ilk mine"));
+            return;
+        }
+        const QString before = stored();
+        try {
+            t->post();
+            QFAIL("the save went through");
+        } catch (const TableError& e) {
+            QCOMPARE(e.message(),
+                     QString("Table1: Cannot write to %1: another program changed this record "
+                             "since the edit began (cancel to see the stored version); nothing "
+                             "was written")
+                         .arg(tt.path("Veri.db")));
+        }
+        QCOMPARE(t->state(), Dataset::State::Edit);
+        QCOMPARE(t->fieldByName("Adres")->asString(), QString("ilk mine"));
+        QCOMPARE(stored(), before);
+        t->cancel();
+        QCOMPARE(t->fieldByName("Adres")->asString(), before);
+        // Begun again from what is stored now, the save goes through.
+        t->edit();
+        t->fieldByName("Adres")->setAsString(before + " mine");
+        t->post();
+        QCOMPARE(stored(), before + " mine");
+    }
+
+    // An edit begins from what is stored now, not from what was read earlier.
+    void editBeginsFromTheStoredRecord() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        auto t = tt.customers();
+        QCOMPARE(t->fieldByName("Tel1")->asString(), QString());
+        tt.sql("Veri.db", {"UPDATE Veri SET Tel1 = '0532', Isim = 'Ali Veli' WHERE Id = 1"});
+        t->edit();
+        QCOMPARE(t->fieldByName("Tel1")->asString(), QString("0532"));
+        QCOMPARE(t->viewName(0), QString("Ali Veli"));
+        t->fieldByName("Tel2")->setAsString("0212");
+        t->post();
+        auto check = tt.customers();
+        QCOMPARE(check->fieldByName("Tel1")->asString(), QString("0532"));
+        QCOMPARE(check->fieldByName("Tel2")->asString(), QString("0212"));
+    }
+
+    // Other programs' additions, changes and deletions reach the view when it looks again; the
+    // current customer stays current while it is there.
+    void viewTakesInOtherProgramsChanges() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk", "Can"});
+        auto t = tt.customers();
+        t->moveTo(1);
+        QCOMPARE(t->fieldByName("Tel1")->asString(), QString());
+        t->refresh(); // nothing changed: nothing moves
+        QCOMPARE(t->recNo(), 2);
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim) VALUES ('Dilek')", "DELETE FROM Veri WHERE Isim = 'Ali'",
+                "UPDATE Veri SET Tel1 = '9' WHERE Isim = 'Berk'"});
+        t->refresh();
+        QCOMPARE(t->recordCount(), 3);
+        QCOMPARE(t->viewName(2), QString("Dilek"));
+        QCOMPARE(t->recNo(), 1);
+        QCOMPARE(t->fieldByName("Tel1")->asString(), QString("9"));
+        // The current customer removed: its neighbour becomes current.
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Berk'"});
+        t->refresh();
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Can"));
+        // The filter stays on.
+        t->setFilterText("[Isim]='D*'");
+        t->setFiltered(true);
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim) VALUES ('Deniz'), ('Ece')"});
+        t->refresh();
+        QCOMPARE(t->recordCount(), 2);
+        QCOMPARE(t->viewName(1), QString("Deniz"));
+    }
+
+    // A customer removed behind the view's back reads as empty, raises nothing, and leaves the
+    // view once the program is idle again.
+    void vanishedCustomerLeavesTheView() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk", "Can"});
+        auto t = tt.customers();
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Berk'"});
+        t->moveTo(1);
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString());
+        QCOMPARE(t->fieldByName("Resim")->blobSize(), 0);
+        QTRY_COMPARE(t->recordCount(), 2);
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Can"));
+    }
+
+    void deleteOfARowChangedElsewhere() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        auto t = tt.customers();
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Ali"));
+        tt.sql("Veri.db",
+               {"DELETE FROM Veri WHERE Id = 1", "INSERT INTO Veri (Id, Isim) VALUES (1, 'Veli')"});
+        QVERIFY_THROWS_EXCEPTION(TableError, t->deleteRecord());
+        QCOMPARE(tt.storedNames(), (QStringList{"Veli", "Berk"}));
+        // What is stored now shows, for the user to decide again.
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Veli"));
+    }
+
+    // A foreign-made table whose trigger drops inserts: the new customer is not reported stored.
+    void insertThatStorageDropped() {
+        TempTables tt;
+        tt.sql("Veri.db", {"CREATE TRIGGER drop_all BEFORE INSERT ON Veri "
+                           "BEGIN SELECT RAISE(IGNORE); END"});
+        auto t = tt.customers();
+        t->append();
+        t->fieldByName("Isim")->setAsString("Kerem");
+        QVERIFY_THROWS_EXCEPTION(TableError, t->post());
+        QCOMPARE(t->state(), Dataset::State::Insert);
+        QCOMPARE(tt.storedNames(), QStringList());
+    }
+
+    // A restore or a deleted folder while the program runs: the save says so.
+    void tableFileReplaced() {
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        auto t = tt.customers();
+        QVERIFY(QFile::rename(tt.path("Veri.db"), tt.path("Eski.db")));
+        QVERIFY(QFile::copy(tt.path("Eski.db"), tt.path("Veri.db")));
+        t->edit();
+        t->fieldByName("Tel1")->setAsString("1");
+        try {
+            t->post();
+            QFAIL("the save went through");
+        } catch (const TableError& e) {
+            QVERIFY2(e.message().contains("the table file was replaced or removed while the "
+                                          "program ran; restart the program"),
+                     qPrintable(e.message()));
+        }
     }
 
     void postSurvivesKill() {

@@ -13,6 +13,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    [ -n "${E2E_SHOT:-}" ] && import -window root "$E2E_SHOT"
     # What the program said, sanitizer reports included.
     [ -s "$work.log" ] && tail -n 40 "$work.log" >&2
     exit 1
@@ -54,6 +55,45 @@ wait_exit() {
 }
 
 new_tables() { "$bin/ravikpro-tables" init "$work" >/dev/null 2>&1; }
+
+# Writes a W x H 24-bit bitmap of one colour to FILE.
+make_bmp() {
+    local file=$1 w=$2 h=$3
+    local row=$(((w * 3 + 3) / 4 * 4))
+    local pixels=$((row * h))
+    le32() {
+        printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+            $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+    }
+    {
+        printf 'BM'; le32 $((54 + pixels)); le32 0; le32 54
+        le32 40; le32 "$w"; le32 "$h"; printf '\x01\x00\x18\x00'; le32 0; le32 $pixels
+        le32 2835; le32 2835; le32 0; le32 0
+        head -c $pixels /dev/zero | tr '\0' '\200'
+    } >"$file"
+}
+
+# Tables as a shop has them: several customers, one with a picture, one born on 29 February,
+# one with an unreadable birthday; no reminders at start-up unless the test turns them on.
+shop_tables() {
+    new_tables
+    make_bmp "$work/shop.bmp" 40 30
+    sql Veri.db "INSERT INTO Veri (Isim, Adres, Tel1, Tel2, DogumGunu, Detay, Ucret, Alinan, Not1)
+        VALUES ('Ayşe Yılmaz', 'Bağdat Cad. 12' || char(10) || 'Kadıköy', '0216 444 55 66',
+                '0532 111 22 33', '12.03.1985', '01.02.2026 paça', 1234.5, 1000, 'düğün'),
+               ('Eski1', 'ilk', '0212 000 00 01', NULL, '29.02.1984', NULL, 0, 0, NULL),
+               ('Mehmet Öz', NULL, NULL, NULL, '3.1.', NULL, 50, 80, NULL),
+               ('Yeni2', NULL, '0555 000 00 02', NULL, NULL, NULL, NULL, NULL, NULL);
+        UPDATE Veri SET Resim = readfile('$work/shop.bmp') WHERE Isim = 'Ayşe Yılmaz';"
+    sql Ayar.db "UPDATE Ayar SET Aktif = 0;"
+}
+
+# Every stored field of the customers the shop already had, to see that nothing touched them.
+shop_rows() {
+    sql Veri.db "SELECT Id, Isim, Adres, IsAdres, Tel1, Tel2, DogumGunu, IslemTarihi, Detay, Ucret,
+                        Alinan, Not1, Not2, Not3, Not4, Not5, hex(sha3(Resim)), Bag1
+                 FROM Veri WHERE Id <= 4 ORDER BY Id;"
+}
 
 sql() { sqlite3 "$work/$1" "$2"; }
 

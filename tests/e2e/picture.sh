@@ -5,18 +5,7 @@
 new_tables
 sql Veri.db "INSERT INTO Veri (Isim) VALUES ('Ali');"
 
-# A 200 x 150 24-bit bitmap, all one colour.
-le32() {
-    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
-        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
-}
-pixels=$((600 * 150))
-{
-    printf 'BM'; le32 $((54 + pixels)); le32 0; le32 54
-    le32 40; le32 200; le32 150; printf '\x01\x00\x18\x00'; le32 0; le32 $pixels
-    le32 2835; le32 2835; le32 0; le32 0
-    head -c $pixels /dev/zero | tr '\0' '\200'
-} >"$work/pic.bmp"
+make_bmp "$work/pic.bmp" 200 150
 
 # Opens the picture menu from the placeholder and picks item $1 (1-based) by keyboard. A click
 # that lands on a face of the idle animation opens nothing: the user clicks again.

@@ -294,7 +294,7 @@ private slots:
         Scan s(tt);
         s.menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.menu));
-        // The name box has the focus first: leaving the name list drops an untouched insert.
+        // The name box has the focus, as after a click into it.
         auto* name = s.menu.findChild<DBEdit*>("DBEdit1");
         name->setFocus();
         if (action.startsWith("append"))

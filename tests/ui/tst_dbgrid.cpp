@@ -435,12 +435,13 @@ void TestDBGrid::keysAndClicks_data() {
     QTest::newRow("ctrl+delete on an empty table asks nothing")
         << none << -1 << "CtrlDel" << none << none << -1 << "browse" << none << none;
 
-    // Leaving the list.
-    QTest::newRow("leaving drops an untouched new record")
-        << abc << 1 << "Insert Focus" << QStringList{"insert", "cancel"} << abc << 1 << "browse"
-        << none << abc;
-    QTest::newRow("leaving an unchanged editor drops it")
-        << abc << 1 << "Insert F2 Focus" << QStringList{"insert", "cancel"} << abc << 1 << "browse"
+    // Leaving the list for a box of the window: what is typed there goes into the new record.
+    const QStringList withNew{"Ali", "", "Bora", "Can"};
+    QTest::newRow("leaving keeps an untouched new record")
+        << abc << 1 << "Insert Focus" << QStringList{"insert"} << withNew << 1 << "insert" << none
+        << abc;
+    QTest::newRow("leaving keeps a new record with an unchanged editor")
+        << abc << 1 << "Insert F2 Focus" << QStringList{"insert"} << withNew << 1 << "insert"
         << none << abc;
     QTest::newRow("leaving keeps a typed new record")
         << abc << 1 << "Insert 'Nur Focus" << QStringList{"insert"}

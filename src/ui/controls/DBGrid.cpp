@@ -178,14 +178,9 @@ DBGrid::DBGrid(NameListModel* model, QWidget* parent) : QTableView(parent), mode
     side->setSectionResizeMode(QHeaderView::Fixed);
     side->viewport()->installEventFilter(this);
     applyRowHeight();
-
-    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, &DBGrid::focusMoved);
 }
 
-DBGrid::~DBGrid() {
-    // Focus still moves while the widget parts go away; this part is gone by then.
-    disconnect(focusConnection_);
-}
+DBGrid::~DBGrid() = default;
 
 void DBGrid::setDataSource(DataSource* source) {
     if (source == dataSource())
@@ -327,18 +322,6 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
     }
 }
 
-void DBGrid::focusMoved(QWidget* old, QWidget* now) {
-    if (!old || !now || (old != this && !isAncestorOf(old)))
-        return;
-    // Another window taking the focus (a message box) is no exit from the list.
-    if (now == this || isAncestorOf(now) || now->window() != window())
-        return;
-    Dataset* ds = dataset();
-    const NameEditor* e = openEditor();
-    if (ds && ds->state() == Dataset::State::Insert && !ds->isModified() && !(e && e->isModified()))
-        ds->cancel();
-}
-
 // --- keys ----------------------------------------------------------------------------------
 
 // Keys that act on records, from the list or from its open cell editor.
@@ -384,6 +367,9 @@ bool DBGrid::recordKey(QKeyEvent* event, bool fromEditor) {
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {
+    // A move lands on what storage holds now, never on a customer another program removed.
+    if (Dataset* ds = dataset())
+        ds->refresh();
     if (recordKey(event, false)) {
         event->accept();
         return;

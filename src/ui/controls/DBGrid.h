@@ -68,7 +68,6 @@ private:
     void commitEditor();
     void dropEditor();
     void syncCurrent();
-    void focusMoved(QWidget* old, QWidget* now);
     bool recordKey(QKeyEvent* event, bool fromEditor);
     void typeName(QKeyEvent* event);
     void goToRow(int row, bool always);
@@ -83,7 +82,6 @@ private:
     NameListModel* model_;
     Link link_{this};
     QPointer<NameEditor> editor_;
-    QMetaObject::Connection focusConnection_;
     bool pressedCell_ = false;
 };
 
