@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -70,6 +71,13 @@ QDate birthdayDate(const QString& text) {
     }
 }
 
+// The file format reads "_x000D_" in a text as the character it names; an underscore written
+// as "_x005F_" keeps such a text as it was typed.
+QString literalText(QString text) {
+    static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return text.replace(escape, QStringLiteral("_x005F_"));
+}
+
 // Characters wide, by what the column holds.
 double columnWidth(const FieldDef& def) {
     switch (def.kind) {
@@ -110,10 +118,10 @@ public:
     // False when the text is longer than a cell holds.
     bool text(int row, int c, const QString& value, FieldKind kind) {
         lxw_format* f = formatOf(kind);
-        const lxw_error e = value.isEmpty()
-                                ? worksheet_write_blank(sheet_, lxw_row_t(row), col(c), f)
-                                : worksheet_write_string(sheet_, lxw_row_t(row), col(c),
-                                                         value.toUtf8().constData(), f);
+        const lxw_error e =
+            value.isEmpty() ? worksheet_write_blank(sheet_, lxw_row_t(row), col(c), f)
+                            : worksheet_write_string(sheet_, lxw_row_t(row), col(c),
+                                                     literalText(value).toUtf8().constData(), f);
         if (e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
             return false;
         check(e);

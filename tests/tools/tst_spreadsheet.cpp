@@ -62,10 +62,12 @@ void fillShop(const TempTables& tt) {
     t->fieldByName("Ucret")->setAsFloat(12500);
     t->fieldByName("Alinan")->setAsFloat(12500);
     set("Not1", "1,5 cm kısalt");
+    set("Not3", "kod _x0041_ _x000D_");
     t->post();
     t->append();
     set("Isim", "İsmail Ünal");
     set("DogumGunu", "15.06");
+    t->fieldByName("IslemTarihi")->setValue(QDate(1899, 5, 1));
     t->fieldByName("Ucret")->setAsFloat(1234567.89);
     set("Not4", "-5");
     t->post();
@@ -263,10 +265,11 @@ private slots:
             {"float:3 (3)", "string:Gülşen Öztürk", "", "", "string:0232 444 55 66", "",
              "string:29.02.1981", "", "date:2025-12-31 (31.12.2025)",
              "string:Saç boyama\nFön\nManikür", "currency:12500 (₺12.500,00)",
-             "currency:12500 (₺12.500,00)", "currency:0 (₺0,00)", "string:1,5 cm kısalt"},
-            {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06", "", "", "",
-             "currency:1234567.89 (₺1.234.567,89)", "", "currency:1234567.89 (₺1.234.567,89)", "",
-             "", "", "string:-5"},
+             "currency:12500 (₺12.500,00)", "currency:0 (₺0,00)", "string:1,5 cm kısalt", "",
+             "string:kod _x0041_ _x000D_"},
+            {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06", "",
+             "string:01.05.1899", "", "currency:1234567.89 (₺1.234.567,89)", "",
+             "currency:1234567.89 (₺1.234.567,89)", "", "", "", "string:-5"},
         };
         const QString wrong = differences(rows, expected, columns);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -288,10 +291,11 @@ private slots:
              "float:-50 (-50)", "string:'@SUM(A1)", "", "", "", "string:İĞÜŞÖÇ ığüşöç"},
             {"float:3 (3)", "string:Gülşen Öztürk", "", "", "string:0232 444 55 66", "",
              "string:29.02.1981", "date:2025-12-31 (31.12.2025)", "string:Saç boyama\nFön\nManikür",
-             "float:12500 (12500)", "float:12500 (12500)", "float:0 (0)", "string:1,5 cm kısalt"},
-            {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06", "", "",
-             "float:1234567.89 (1234567,89)", "", "float:1234567.89 (1234567,89)", "", "", "",
-             "string:-5"},
+             "float:12500 (12500)", "float:12500 (12500)", "float:0 (0)", "string:1,5 cm kısalt",
+             "", "string:kod _x0041_ _x000D_"},
+            {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06",
+             "date:1899-05-01 (01.05.1899)", "", "float:1234567.89 (1234567,89)", "",
+             "float:1234567.89 (1234567,89)", "", "", "", "string:-5"},
         };
         // ';' alone, Turkish, special numbers (dates) detected, Tel1, Tel2, DogumGunu and the
         // notes as Text; formulas evaluated, so the guard is what keeps them text.
@@ -307,6 +311,7 @@ private slots:
         firstRun[1][7] = "string:28.02.2026";
         firstRun[1][13] = "float:12 (12)";
         firstRun[3][7] = "string:31.12.2025";
+        firstRun[4][7] = "string:01.05.1899";
         firstRun[4][15] = "float:-5 (-5)";
         QTest::newRow("first-run settings")
             << "CSV:44/59/9,34,76,1,,1055,false,false,false,false,false,-1,true" << firstRun;
