@@ -195,7 +195,10 @@ QByteArray customersXlsx(const QString& dir) {
         throw Error(QStringLiteral("Cannot make a temporary folder: %1").arg(work.errorString()));
     const QString path = work.filePath(QStringLiteral("musteriler.xlsx"));
     Workbook book(path, work.path());
-    Sheet sheet(book.get(), workbook_add_worksheet(book.get(), "Müşteriler"));
+    lxw_worksheet* customers = workbook_add_worksheet(book.get(), "Müşteriler");
+    if (!customers)
+        throw Error(QStringLiteral("Cannot start the spreadsheet's sheet"));
+    Sheet sheet(book.get(), customers);
 
     QList<const Field*> fields;
     for (const Field* f : t->fields())
