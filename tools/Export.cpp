@@ -1,5 +1,6 @@
 #include "Export.h"
 
+#include "ExportXlsx.h"
 #include "ToolFiles.h"
 #include "data/BalanceRule.h"
 #include "data/Dataset.h"
@@ -14,8 +15,6 @@
 
 namespace ravik::tools {
 
-namespace {
-
 std::unique_ptr<Dataset> openCustomers(const QString& dir) {
     auto t = std::make_unique<Dataset>(customerTableDef());
     t->setCalcFields(applyBalanceRule);
@@ -23,6 +22,8 @@ std::unique_ptr<Dataset> openCustomers(const QString& dir) {
     t->open();
     return t;
 }
+
+namespace {
 
 // Money without the currency sign, so spreadsheets read it as a number.
 QString money(const Field* f) {
@@ -36,9 +37,11 @@ QString date(const Field* f) {
     return d.isValid() ? dateToStr(d, FormatSettings::turkish()) : QString();
 }
 
+// Quoted when it holds a separator a spreadsheet's import may tick (';', ',', tab), a quote or
+// a line end: the amounts' decimal comma must not split a row.
 QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    if (std::none_of(text.begin(), text.end(),
+                     [](QChar c) { return QStringLiteral(";,\t\"\n\r").contains(c); }))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -166,9 +169,11 @@ void addCard(QByteArray& out, const Dataset& t) {
 }
 
 const QString kExportUsage = QStringLiteral(
-    "usage: ravikpro-tables export (--csv | --vcard) FILE [--force] DIR\n"
+    "usage: ravikpro-tables export (--xlsx | --csv | --vcard) FILE [--force] DIR\n"
     "  Writes every customer of the tables in the folder DIR into the new file FILE:\n"
-    "  --csv    a spreadsheet file (UTF-8, ';' between fields, dates dd.MM.yyyy,\n"
+    "  --xlsx   a workbook for spreadsheets (Excel, LibreOffice Calc) with typed cells:\n"
+    "           telephones and notes as text, money as numbers, dates as dates\n"
+    "  --csv    a text file (UTF-8, ';' between fields, dates dd.MM.yyyy,\n"
     "           money 1.234,50), the balance included\n"
     "  --vcard  address-book cards (vCard 4.0) with names, telephones, addresses, birthdays,\n"
     "           notes, the work log and the picture\n"
@@ -182,10 +187,12 @@ QString spreadsheetSafe(const QString& text) {
     const QChar first = text[0];
     bool risky = first == QLatin1Char('=') || first == QLatin1Char('@') ||
                  first == QLatin1Char('\t') || first == QLatin1Char('\r');
-    // A telephone number such as "+90 (532) 123-45-67" stays as it is.
+    // A sign before a plain number ("-12", "+905321112233", "-1.234,50") is a number; anything
+    // more ("-1+1", "+90 (532) 123-45-67") a spreadsheet may take for a formula.
     if (first == QLatin1Char('+') || first == QLatin1Char('-'))
-        risky = std::any_of(text.begin(), text.end(), [](QChar c) {
-            return !c.isDigit() && !QStringLiteral(" ()+-./,").contains(c);
+        risky = std::any_of(text.begin() + 1, text.end(), [](QChar c) {
+            return (c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.') &&
+                   c != QLatin1Char(',');
         });
     return risky ? QLatin1Char('\'') + text : text;
 }
@@ -223,16 +230,18 @@ int exportMain(const QStringList& args) {
         return usage(kExportUsage);
     QStringList rest = args;
     const bool force = rest.removeAll(QStringLiteral("--force")) > 0;
-    if (rest.size() != 3 ||
-        (rest[0] != QLatin1String("--csv") && rest[0] != QLatin1String("--vcard")))
+    const QStringList formats{QStringLiteral("--xlsx"), QStringLiteral("--csv"),
+                              QStringLiteral("--vcard")};
+    if (rest.size() != 3 || !formats.contains(rest[0]))
         return usage(kExportUsage,
-                     QStringLiteral("export takes --csv or --vcard, a file and a folder"));
+                     QStringLiteral("export takes --xlsx, --csv or --vcard, a file and a folder"));
     if (rest[1].startsWith(QLatin1Char('-')) || rest[2].startsWith(QLatin1Char('-')))
         return usage(kExportUsage, QStringLiteral("export takes a file and a folder"));
     return runVerb([&] {
         const QString dir = existingFolder(rest[2]);
-        const QByteArray bytes =
-            rest[0] == QLatin1String("--csv") ? customersCsv(dir) : customersVCard(dir);
+        const QByteArray bytes = rest[0] == formats[0]   ? customersXlsx(dir)
+                                 : rest[0] == formats[1] ? customersCsv(dir)
+                                                         : customersVCard(dir);
         writePrivateFile(rest[1], bytes, force);
         say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, rest[1]));
         return 0;

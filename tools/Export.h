@@ -3,7 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+namespace ravik {
+class Dataset;
+}
+
 namespace ravik::tools {
+
+// The customer table of `dir` opened for reading, the balance worked out.
+std::unique_ptr<Dataset> openCustomers(const QString& dir);
 
 // Every customer of the tables in `dir` as a spreadsheet file: UTF-8 with a byte-order mark,
 // ';' between fields (the comma is the decimal separator here), CRLF line ends, a heading row

@@ -27,7 +27,7 @@ const QString kUsage = QStringLiteral(
     "                   from the folder SRC into new tables in DIR (made when missing)\n"
     "  dump FILE.db     print a Paradox table: its header, then its records as CSV\n"
     "  backup DIR, restore DIR BACKUP, backups DIR   backups in DIR/Yedekler\n"
-    "  export (--csv | --vcard) FILE DIR   every customer into a new file\n"
+    "  export (--xlsx | --csv | --vcard) FILE DIR   every customer into a new file\n"
     "  check DIR  integrity, layout and contents of the tables\n"
     "'ravikpro-tables VERB --help' tells more.");
 

@@ -51,8 +51,8 @@ QStringList snapshot(const QString& dir) {
     return all;
 }
 
-// Reads a file of ';'-separated fields with "quoted" ones, rows ending in CRLF.
-QList<QStringList> readCsv(const QString& text) {
+// Reads a file of fields split at any of `separators`, with "quoted" ones, rows ending in CRLF.
+QList<QStringList> readCsv(const QString& text, const QString& separators = ";") {
     QList<QStringList> rows;
     QStringList row;
     QString cell;
@@ -68,7 +68,7 @@ QList<QStringList> readCsv(const QString& text) {
                 cell += c;
         } else if (c == '"') {
             quoted = true;
-        } else if (c == ';') {
+        } else if (separators.contains(c)) {
             row << cell, cell.clear();
         } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             row << cell, cell.clear();
@@ -242,12 +242,56 @@ private slots:
                                   "Not1",      "Not2",        "Not3",  "Not4",    "Not5",   "Bag1"};
         QCOMPARE(rows[0], heading);
         QCOMPARE(rows[1], QStringList({"1", "Ayşe Şahin Yılmaz", "Çarşı Sk. 3; Kat 2\r\nİzmir",
-                                       "Terzi \"Usta\", Konak", "+90 (532) 123-45-67",
+                                       "Terzi \"Usta\", Konak", "'+90 (532) 123-45-67",
                                        "0232 111 22 33", " 1. 4.1980", "28.02.2026",
                                        "Ceket daraltma\nPaça", "1.234,50", "200,00", "1.034,50",
                                        "'=HYPERLINK(\"x\")", "'-kısa", "", "", "sonuncu", "B"}));
         QCOMPARE(rows[2], QStringList({"2", "Ömer", "", "", "", "", "yok", "", "", "", "50,00",
                                        "-50,00", "", "", "", "", "", ""}));
+        // A spreadsheet's import that also splits at commas and tabs finds the same cells.
+        QCOMPARE(readCsv(QString::fromUtf8(bytes.mid(3)), ";,\t"), rows);
+    }
+
+    void spreadsheetSafe_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("name") << "Ayşe" << false;
+        QTest::newRow("formula") << "=HYPERLINK(\"x\")" << true;
+        QTest::newRow("function") << "@SUM(A1)" << true;
+        QTest::newRow("sum after minus") << "-1+1" << true;
+        QTest::newRow("difference after plus") << "+1-1" << true;
+        QTest::newRow("division") << "-(1)/2" << true;
+        QTest::newRow("word after minus") << "-kısa" << true;
+        QTest::newRow("spaced telephone") << "+90 (532) 123-45-67" << true;
+        QTest::newRow("tab first") << "\tx" << true;
+        QTest::newRow("telephone") << "+905321112233" << false;
+        QTest::newRow("negative amount") << "-1.234,50" << false;
+        QTest::newRow("leading zeros") << "0012" << false;
+        QTest::newRow("sign alone") << "-" << false;
+        QTest::newRow("equals inside") << "a=1+1" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void spreadsheetSafe() {
+        QFETCH(QString, text);
+        QFETCH(bool, marked);
+        QCOMPARE(tools::spreadsheetSafe(text), marked ? "'" + text : text);
+    }
+
+    // Nothing is cut: the export fails and writes nothing.
+    void xlsxRefusesTextLongerThanACell() {
+        TempTables tt;
+        fillCustomers(tt);
+        tt.sql("Veri.db",
+               {"UPDATE Veri SET Detay = replace(hex(zeroblob(20000)), '0', 'x') WHERE Id = 2"});
+        const QString file = tt.path("liste.xlsx");
+        QProcess p;
+        p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables",
+                {"export", "--xlsx", file, tt.dir.path()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString said = p.readAllStandardError();
+        QVERIFY2(said.contains("Detay of customer 2"), qPrintable(said));
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     void vcardReadsBack() {
