@@ -10,6 +10,9 @@ struct sqlite3;
 
 namespace ravik::tools {
 
+// strerror(errno) as text.
+QString systemReason();
+
 // A line on standard output / standard error.
 void say(const QString& text);
 void complain(const QString& text);
@@ -27,9 +30,17 @@ QString existingFolder(const QString& arg);
 // Creates a folder only its owner may enter (or leaves an existing one as it is).
 void makePrivateFolder(const QString& path);
 
-// Writes a new file readable by its owner only. An existing file is replaced only when
-// `replace` is set; the file appears whole or not at all.
+// Writes a new file readable by its owner only. An existing regular file is replaced only when
+// `replace` is set (a device, a FIFO or a symlink never is); the file appears whole or not at
+// all. "-" is standard output.
 void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace);
+
+// Copies the file `from` byte for byte into the new file `to` (mode 600).
+void copyFileBytes(const QString& from, const QString& to);
+
+// The status to end with: `status`, or 1 with a complaint when standard output could not be
+// written (a full disk, a closed pipe), so a failed listing never passes for a good one.
+int withOutputChecked(int status);
 
 // An SQLite connection that closes itself; throws Error naming `path` when it cannot open.
 class SqliteFile {
