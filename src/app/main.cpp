@@ -6,9 +6,9 @@
 #include "ui/Menu.h"
 #include "ui/Ravikayar.h"
 #include "ui/Resim.h"
-#include "ui/controls/Prompts.h"
 
 #include <QDir>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -17,7 +17,10 @@ int main() {
     // The launcher's word when the data folder or the daily backup failed before the program
     // started: a desktop user sees no terminal, so it goes to the error display, and that is all.
     if (const QString failed = qEnvironmentVariable("RAVIKPRO_LAUNCH_ERROR"); !failed.isEmpty()) {
-        ravik::Prompts::instance().showError(failed);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("RavikPro"), failed, QMessageBox::Ok);
+        // It may name a command to run: the user can select and copy it.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.exec();
         return 0;
     }
     // Destroyed in reverse order of creation, the main window last, the lock after it.
