@@ -300,6 +300,8 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
             try {
                 copyTable(targets[k], to);
                 continue;
+            } catch (const TableBusy&) {
+                throw; // a program that ignores our lock is writing: no damage, no restore
             } catch (const Error& e) {
                 // The day a restore is needed SQLite may not read the table at all: its bytes
                 // are kept as they are, with the journal beside it.

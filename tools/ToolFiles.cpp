@@ -233,9 +233,12 @@ void copyTable(const QString& from, const QString& to) {
             else
                 sqlite3_sleep(100);
         sqlite3_backup_finish(b);
+        const QString why =
+            QStringLiteral("Cannot copy %1: %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc)));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw TableBusy(why);
         if (rc != SQLITE_DONE)
-            throw Error(QStringLiteral("Cannot copy %1: %2")
-                            .arg(from, QString::fromUtf8(sqlite3_errstr(rc))));
+            throw Error(why);
     } catch (...) {
         QFile::remove(to);
         throw;

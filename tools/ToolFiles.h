@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -57,8 +59,15 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Another program kept a table locked for longer than we wait.
+class TableBusy : public Error {
+public:
+    using Error::Error;
+};
+
 // Copies the table file `from` into the new file `to` (mode 600) with SQLite's online backup:
-// one consistent state even while another program writes to it.
+// one consistent state even while another program writes to it. Throws TableBusy when another
+// program holds it too long, Error when it does not read.
 void copyTable(const QString& from, const QString& to);
 
 // "ok" or the problems PRAGMA integrity_check reports, one a line.
