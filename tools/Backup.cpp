@@ -351,6 +351,11 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
 
 namespace {
 
+void warnOfFutureBackups(const QString& dir) {
+    for (const QString& w : futureBackupWarnings(dir, QDateTime::currentDateTime()))
+        complain(QStringLiteral("ravikpro-tables: warning: ") + w);
+}
+
 const QString kBackupUsage = QStringLiteral(
     "usage: ravikpro-tables backup [--daily] DIR\n"
     "  Copies Veri.db and Ayar.db of the folder DIR into DIR/Yedekler/<date_time>/, safely\n"
@@ -379,14 +384,13 @@ int backupMain(const QStringList& args) {
     return runVerb([&] {
         const QString dir = existingFolder(rest[0]);
         const QDateTime now = QDateTime::currentDateTime();
-        if (daily) {
-            if (const auto made = makeDailyBackup(dir, now))
-                say(QStringLiteral("Backup made: %1").arg(made->path));
-            else
-                say(QStringLiteral("Today's backup is there already, or is being made now"));
-            return 0;
-        }
-        say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
+        if (!daily)
+            say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
+        else if (const auto made = makeDailyBackup(dir, now))
+            say(QStringLiteral("Backup made: %1").arg(made->path));
+        else
+            say(QStringLiteral("Today's backup is there already, or is being made now"));
+        warnOfFutureBackups(dir);
         return 0;
     });
 }
@@ -418,8 +422,7 @@ int backupsMain(const QStringList& args) {
         for (const BackupInfo& b : listBackups(dir))
             say(QStringLiteral("%1  %2").arg(
                 b.name, b.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
-        for (const QString& w : futureBackupWarnings(dir, QDateTime::currentDateTime()))
-            complain(QStringLiteral("ravikpro-tables: warning: ") + w);
+        warnOfFutureBackups(dir);
         return 0;
     });
 }
