@@ -1,6 +1,7 @@
 // RavikPro: builds the application and its four windows in order, then runs until the main
 // window closes. Returns 0 on every path.
 #include "data/FolderLock.h"
+#include "text/Errors.h"
 #include "ui/Application.h"
 #include "ui/Hatirlat.h"
 #include "ui/Menu.h"
@@ -31,8 +32,11 @@ int main() {
     std::unique_ptr<ravik::THatirlat1> reminder;
     try {
         // Held shared while we run: a restore refuses then, and we wait for one under way.
-        tablesInUse = std::make_unique<ravik::FolderLock>(QDir::currentPath(),
-                                                          ravik::FolderLock::Mode::Shared);
+        tablesInUse = std::make_unique<ravik::FolderLock>(
+            QDir::currentPath(), ravik::FolderLock::Mode::Shared, 60 * 1000);
+        if (!tablesInUse->locked())
+            throw ravik::Error(QStringLiteral("Tablolar geri yükleniyor; geri yükleme bitince "
+                                              "RavikPro'yu yeniden açın"));
         menu = std::make_unique<ravik::TMenu1>();
         viewer = std::make_unique<ravik::TResim1>();
         settings = std::make_unique<ravik::TAyarlar1>(menu.get());
