@@ -688,6 +688,31 @@ print(json.dumps(cards))
         QCOMPARE(entriesIn(backupFolder(tt.dir.path())).size(), 1);
     }
 
+    // Ctrl+C while a restore waits for another program to finish saving: nothing changes.
+    void restoreInterrupted() {
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        tt.addCustomers({"sonradan"});
+        const QStringList before = snapshot(tt.dir.path());
+        {
+            const OtherProgram saving(tt.path("Veri.db"));
+            QVERIFY(saving.query().exec("BEGIN EXCLUSIVE"));
+            QProcess p;
+            p.start(toolPath(), {"restore", tt.dir.path(), b.name});
+            QVERIFY(waitFor([&] {
+                const QStringList aside = entriesIn(tt.path("Kenara"));
+                return !aside.isEmpty() &&
+                       QFileInfo::exists(tt.path("Kenara/" + aside[0] + "/Veri.db"));
+            }));
+            ::kill(pid_t(p.processId()), SIGINT);
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+            QVERIFY(saving.query().exec("COMMIT"));
+        }
+        QCOMPARE(snapshot(tt.dir.path()), before);
+    }
+
     void restoreWhileTheProgramRuns() {
         TempTables tt;
         fillCustomers(tt);
