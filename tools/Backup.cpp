@@ -1,6 +1,8 @@
 #include "Backup.h"
 
+#include "SignalCleanup.h"
 #include "ToolFiles.h"
+#include "data/FolderLock.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
@@ -8,30 +10,55 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ravik::tools {
 
 namespace {
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+const QString kJournal = QStringLiteral("-journal");
+// How long a backup waits for another backup or a restore to finish.
+constexpr int kBackupWaitMs = 10 * 60 * 1000;
 
 QList<const TableDef*> tableDefs() {
     return {&customerTableDef(), &settingsTableDef()};
+}
+
+// The time in a name this tool gives: a stamp, perhaps with "-2", "-3" ... after it.
+QDateTime stampOf(const QString& name) {
+    const qsizetype n = kStampFormat.size();
+    if (name.size() > n &&
+        (name[n] != QLatin1Char('-') ||
+         !std::all_of(name.begin() + n + 1, name.end(), [](QChar c) { return c.isDigit(); }) ||
+         name.size() == n + 1))
+        return {};
+    return QDateTime::fromString(name.left(n), kStampFormat);
 }
 
 // A free folder name for `now` in `parent`: a second copy in the same second gets "-2".
 QString freeStampedName(const QString& parent, const QDateTime& now) {
     const QString stamp = now.toString(kStampFormat);
     QString name = stamp;
-    for (int n = 2; QFileInfo::exists(QDir(parent).filePath(name)); ++n)
+    for (int n = 2; QFileInfo::exists(QDir(parent).filePath(name)) ||
+                    QFileInfo::exists(QDir(parent).filePath(QLatin1Char('.') + name));
+         ++n)
         name = stamp + QStringLiteral("-%1").arg(n);
     return name;
+}
+
+// Creates a new folder only its owner may enter; one already there is an error.
+void makeNewFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
+        throw Error(QStringLiteral("Cannot create the folder %1: %2").arg(path, systemReason()));
 }
 
 // Both table files of a backup (or of a tables folder) in good order: present, intact, our layout.
@@ -48,11 +75,92 @@ void checkTables(const QString& folder) {
     }
 }
 
-void removeBackup(const BackupInfo& b) {
-    // Only what a backup holds; anything else put there keeps the folder.
+// Removes what this tool puts into a backup folder (the tables and their journals), then the
+// folder when that left it empty. Never follows a symlink: not the folder, not a file in it.
+void removeBackupFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
     for (const TableDef* def : tableDefs())
-        QFile::remove(QDir(b.path).filePath(def->fileName));
-    QDir().rmdir(b.path);
+        for (const QString& name : {def->fileName, def->fileName + kJournal}) {
+            const QByteArray native = QFile::encodeName(name);
+            struct stat st {};
+            if (::fstatat(fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode))
+                ::unlinkat(fd, native.constData(), 0);
+        }
+    ::close(fd);
+    ::rmdir(QFile::encodeName(path).constData());
+}
+
+bool isRealFolder(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A backup cut short (killed, power lost) leaves its hidden folder; with the backup lock held
+// no backup is filling one, so each is a leftover.
+void removePartialBackups(const QString& parent) {
+    const QDir folder(parent);
+    for (const QString& name :
+         folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+        if (name.startsWith(QLatin1Char('.')) && stampOf(name.mid(1)).isValid() &&
+            isRealFolder(folder.filePath(name)))
+            removeBackupFolder(folder.filePath(name));
+}
+
+// Holds the backups of `dir` for one backup or restore at a time; makes Yedekler when missing.
+std::unique_ptr<FolderLock> lockBackups(const QString& dir, int waitMs) {
+    const QString parent = backupFolder(dir);
+    makePrivateFolder(parent);
+    return std::make_unique<FolderLock>(parent, FolderLock::Mode::Exclusive, waitMs);
+}
+
+Error busyError(const QString& dir) {
+    return Error(QStringLiteral("Another backup or restore of %1 is running; try again when it "
+                                "has finished")
+                     .arg(dir));
+}
+
+// The work of a backup, with the backups' lock held.
+BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
+    const QString parent = backupFolder(dir);
+    removePartialBackups(parent);
+    const QString name = freeStampedName(parent, now);
+    // Filled under a hidden name, so a cut-short backup is never listed as one.
+    const QString partial = QDir(parent).filePath(QStringLiteral(".") + name);
+    RemoveOnSignal made;
+    made.add(partial);
+    makeNewFolder(partial);
+    try {
+        for (const TableDef* def : tableDefs()) {
+            const QString to = QDir(partial).filePath(def->fileName);
+            made.add(to);
+            made.add(to + kJournal);
+            copyTable(QDir(dir).filePath(def->fileName), to);
+        }
+        checkTables(partial);
+    } catch (...) {
+        made.removeNow();
+        throw;
+    }
+    const QString final = QDir(parent).filePath(name);
+    if (!QDir().rename(partial, final)) {
+        made.removeNow();
+        throw Error(QStringLiteral("Cannot create the backup %1").arg(final));
+    }
+    made.release();
+
+    const QList<BackupInfo> all = listBackups(dir);
+    QList<QDateTime> times;
+    for (const BackupInfo& b : all)
+        times.append(b.taken);
+    const QList<bool> kept = backupsKept(times, now);
+    for (int i = 0; i < all.size(); ++i)
+        if (!kept[i] && all[i].name != name)
+            removeBackupFolder(all[i].path);
+    return {name, final, now};
 }
 
 } // namespace
@@ -64,11 +172,12 @@ QString backupFolder(const QString& dir) {
 QList<BackupInfo> listBackups(const QString& dir) {
     QList<BackupInfo> found;
     const QDir folder(backupFolder(dir));
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
         const QString name = entry.fileName();
-        const QDateTime taken = QDateTime::fromString(name.left(17), kStampFormat);
+        const QDateTime taken = stampOf(name);
         // A folder whose tables are gone (removed, its other contents kept) is no backup.
-        if (!taken.isValid() ||
+        if (!taken.isValid() || !isRealFolder(entry.filePath()) ||
             !QFileInfo::exists(QDir(entry.filePath()).filePath(customerTableDef().fileName)))
             continue;
         found.append({name, entry.absoluteFilePath(), taken});
@@ -79,7 +188,7 @@ QList<BackupInfo> listBackups(const QString& dir) {
     return found;
 }
 
-QList<bool> backupsKept(const QList<QDateTime>& taken) {
+QList<bool> backupsKept(const QList<QDateTime>& taken, const QDateTime& now) {
     // Newest first, so the first seen of a day or a week is its newest.
     QList<int> order(taken.size());
     std::iota(order.begin(), order.end(), 0);
@@ -87,7 +196,11 @@ QList<bool> backupsKept(const QList<QDateTime>& taken) {
     QList<bool> kept(taken.size(), false);
     QSet<QDate> days;
     QSet<int> weeks;
+    const QDateTime dayAgo = now.addSecs(-24 * 60 * 60);
     for (int i : order) {
+        // A backup made by hand after a mistake must not take the morning's copy away.
+        if (taken[i] >= dayAgo)
+            kept[i] = true;
         const QDate day = taken[i].date();
         if (!days.contains(day) && days.size() < 7) {
             days.insert(day);
@@ -104,107 +217,158 @@ QList<bool> backupsKept(const QList<QDateTime>& taken) {
 }
 
 BackupInfo makeBackup(const QString& dir, const QDateTime& now) {
-    const QString parent = backupFolder(dir);
-    makePrivateFolder(parent);
-    const QString name = freeStampedName(parent, now);
-    // Filled under a hidden name, so a cut-short backup is never listed as one.
-    const QString partial = QDir(parent).filePath(QStringLiteral(".") + name);
-    makePrivateFolder(partial);
-    try {
-        for (const TableDef* def : tableDefs())
-            copyTable(QDir(dir).filePath(def->fileName), QDir(partial).filePath(def->fileName));
-        checkTables(partial);
-    } catch (...) {
-        removeBackup({name, partial, now});
-        throw;
-    }
-    const QString final = QDir(parent).filePath(name);
-    if (!QDir().rename(partial, final)) {
-        removeBackup({name, partial, now});
-        throw Error(QStringLiteral("Cannot create the backup %1").arg(final));
-    }
+    const auto lock = lockBackups(dir, kBackupWaitMs);
+    if (!lock->locked())
+        throw busyError(dir);
+    return backupLocked(dir, now);
+}
 
-    const QList<BackupInfo> all = listBackups(dir);
-    QList<QDateTime> times;
-    for (const BackupInfo& b : all)
-        times.append(b.taken);
-    const QList<bool> kept = backupsKept(times);
-    for (int i = 0; i < all.size(); ++i)
-        if (!kept[i] && all[i].name != name)
-            removeBackup(all[i]);
-    return {name, final, now};
+std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now) {
+    const auto lock = lockBackups(dir, 0);
+    if (!lock->locked() || !backupDue(dir, now))
+        return std::nullopt;
+    return backupLocked(dir, now);
 }
 
 bool backupDue(const QString& dir, const QDateTime& now) {
+    // Calendar days: a backup in the future (a wrong clock) is no backup of today.
     const QList<BackupInfo> all = listBackups(dir);
-    return all.isEmpty() || all.last().taken.secsTo(now) >= 24 * 60 * 60;
+    return std::none_of(all.begin(), all.end(),
+                        [&](const BackupInfo& b) { return b.taken.date() == now.date(); });
 }
 
-QString restoreBackup(const QString& dir, const QString& backup, const QDateTime& now) {
-    QString from = QDir(backupFolder(dir)).filePath(backup);
-    if (backup.contains(QLatin1Char('/')) || !QFileInfo(from).isDir())
-        from = QFileInfo(backup).absoluteFilePath();
-    if (!QFileInfo(from).isDir())
+QStringList futureBackupWarnings(const QString& dir, const QDateTime& now) {
+    QStringList warnings;
+    for (const BackupInfo& b : listBackups(dir))
+        if (b.taken.date() > now.date())
+            warnings << QStringLiteral("The backup %1 is dated in the future; the computer's "
+                                       "clock was wrong when it was made (it is kept as it is)")
+                            .arg(b.name);
+    return warnings;
+}
+
+RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now) {
+    // Only the name of a backup: a path could be anything, the tables themselves included.
+    const auto find = [&] {
+        for (const BackupInfo& b : listBackups(dir))
+            if (b.name == backup)
+                return b.path;
         throw Error(QStringLiteral("There is no backup %1 (ravikpro-tables backups %2 lists them)")
                         .arg(backup, dir));
+    };
+    find();
+    const auto backupsLock = lockBackups(dir, kBackupWaitMs);
+    if (!backupsLock->locked())
+        throw busyError(dir);
+    const QString from = find();
     checkTables(from);
+    const FolderLock tablesLock(dir, FolderLock::Mode::Exclusive, 0);
+    if (!tablesLock.locked())
+        throw Error(QStringLiteral("RavikPro is running on %1; close it, then restore").arg(dir));
 
-    const QString asideParent = QDir(dir).filePath(QStringLiteral("Kenara"));
-    makePrivateFolder(asideParent);
-    const QString aside = QDir(asideParent).filePath(freeStampedName(asideParent, now));
-    makePrivateFolder(aside);
-    for (const TableDef* def : tableDefs()) {
-        const QString current = QDir(dir).filePath(def->fileName);
-        if (QFileInfo::exists(current))
-            copyTable(current, QDir(aside).filePath(def->fileName));
-    }
-    // Both tables arrive whole under temporary names, and only when nothing is writing to the
-    // current ones do they take their places: a refusal leaves the pair as it was.
+    RestoreInfo info;
+    RemoveOnSignal made;
     const QList<const TableDef*> defs = tableDefs();
     QStringList targets, incoming;
-    for (const TableDef* def : defs) {
-        targets.append(QDir(dir).filePath(def->fileName));
-        incoming.append(targets.last() + QStringLiteral(".geliyor"));
-    }
-    const auto dropIncoming = [&] {
-        for (const QString& path : incoming)
-            QFile::remove(path);
-    };
+    QList<bool> damaged;
     try {
-        for (qsizetype k = 0; k < targets.size(); ++k) {
-            QFile::remove(incoming[k]);
-            copyTable(QDir(from).filePath(defs[k]->fileName), incoming[k]);
+        // Both tables arrive whole under temporary names first, so a failure leaves the pair as
+        // it was.
+        for (const TableDef* def : defs) {
+            targets.append(QDir(dir).filePath(def->fileName));
+            incoming.append(targets.last() + QStringLiteral(".geliyor"));
+            QFile::remove(incoming.last());
+            made.add(incoming.last());
+            made.add(incoming.last() + kJournal);
+            copyTable(QDir(from).filePath(def->fileName), incoming.last());
         }
-        for (const QString& target : targets)
-            if (QFileInfo::exists(target + QStringLiteral("-journal")))
-                throw Error(QStringLiteral("%1 is being written; close RavikPro and try again")
-                                .arg(target));
+
+        const QString asideParent = QDir(dir).filePath(QStringLiteral("Kenara"));
+        if (!QFileInfo::exists(asideParent))
+            made.add(asideParent);
+        makePrivateFolder(asideParent);
+        info.aside = QDir(asideParent).filePath(freeStampedName(asideParent, now));
+        made.add(info.aside);
+        makeNewFolder(info.aside);
+        for (qsizetype k = 0; k < targets.size(); ++k) {
+            damaged.append(false);
+            if (!QFileInfo::exists(targets[k]))
+                continue;
+            const QString to = QDir(info.aside).filePath(defs[k]->fileName);
+            made.add(to);
+            made.add(to + kJournal);
+            try {
+                copyTable(targets[k], to);
+                continue;
+            } catch (const TableBusy&) {
+                throw; // a program that ignores our lock is writing: no damage, no restore
+            } catch (const Error& e) {
+                // The day a restore is needed SQLite may not read the table at all: its bytes
+                // are kept as they are, with the journal beside it.
+                info.keptAsBytes << QStringLiteral("%1 (%2)").arg(defs[k]->fileName, e.message());
+            }
+            damaged.last() = true;
+            QFile::remove(to);
+            copyFileBytes(targets[k], to);
+            if (QFileInfo::exists(targets[k] + kJournal))
+                copyFileBytes(targets[k] + kJournal, to + kJournal);
+        }
+        for (qsizetype k = 0; k < targets.size(); ++k)
+            if (!damaged[k] && QFileInfo::exists(targets[k] + kJournal))
+                throw Error(QStringLiteral("%1 is being written; close the program that writes "
+                                           "it and try again")
+                                .arg(targets[k]));
     } catch (...) {
-        dropIncoming();
+        made.removeNow();
         throw;
     }
-    for (qsizetype k = 0; k < targets.size(); ++k)
-        if (std::rename(QFile::encodeName(incoming[k]).constData(),
-                        QFile::encodeName(targets[k]).constData()) != 0) {
-            dropIncoming();
-            throw Error(QStringLiteral("Cannot replace %1").arg(targets[k]));
+    {
+        const SignalsHeld held;
+        for (qsizetype k = 0; k < targets.size(); ++k) {
+            // A journal of the old table would be played back into the restored one.
+            if (damaged[k])
+                QFile::remove(targets[k] + kJournal);
+            if (std::rename(QFile::encodeName(incoming[k]).constData(),
+                            QFile::encodeName(targets[k]).constData()) != 0) {
+                const QString reason = systemReason();
+                if (k == 0) {
+                    made.removeNow();
+                    throw Error(QStringLiteral("Cannot replace %1: %2").arg(targets[k], reason));
+                }
+                // The first table is in place already: what it replaced stays set aside.
+                for (qsizetype rest = k; rest < incoming.size(); ++rest)
+                    QFile::remove(incoming[rest]);
+                made.release();
+                throw Error(QStringLiteral("Cannot replace %1: %2; the tables replaced so far are "
+                                           "in %3")
+                                .arg(targets[k], reason, info.aside));
+            }
         }
-    return aside;
+        made.release();
+    }
+    return info;
 }
 
 namespace {
 
+void warnOfFutureBackups(const QString& dir) {
+    for (const QString& w : futureBackupWarnings(dir, QDateTime::currentDateTime()))
+        complain(QStringLiteral("ravikpro-tables: warning: ") + w);
+}
+
 const QString kBackupUsage = QStringLiteral(
     "usage: ravikpro-tables backup [--daily] DIR\n"
     "  Copies Veri.db and Ayar.db of the folder DIR into DIR/Yedekler/<date_time>/, safely\n"
-    "  even while RavikPro runs, then keeps the newest backup of each of the last 7 days and\n"
-    "  of each of the last 4 weeks.\n"
-    "  --daily  only when the newest backup is a day old or more");
+    "  even while RavikPro runs, then keeps every backup of the last 24 hours and the newest\n"
+    "  of each of the last 7 days and of each of the last 4 weeks. Waits while another backup\n"
+    "  or a restore of DIR runs.\n"
+    "  --daily  only when no backup was made today (and none is being made now)");
 const QString kRestoreUsage = QStringLiteral(
     "usage: ravikpro-tables restore DIR BACKUP\n"
-    "  Puts the backup BACKUP (a name that 'backups DIR' lists, or a folder) in place of the\n"
-    "  tables in DIR. The current tables are first copied into DIR/Kenara/<date_time>/ and\n"
-    "  never deleted. Close RavikPro first.");
+    "  Puts the backup BACKUP (a name that 'backups DIR' lists) in place of the tables in\n"
+    "  DIR. The current tables are first set aside into DIR/Kenara/<date_time>/ and never\n"
+    "  deleted; a table SQLite cannot read is set aside byte for byte. Refused while\n"
+    "  RavikPro runs on DIR.");
 const QString kBackupsUsage = QStringLiteral("usage: ravikpro-tables backups DIR\n"
                                              "  Lists the backups in DIR/Yedekler, oldest first.");
 
@@ -220,11 +384,13 @@ int backupMain(const QStringList& args) {
     return runVerb([&] {
         const QString dir = existingFolder(rest[0]);
         const QDateTime now = QDateTime::currentDateTime();
-        if (daily && !backupDue(dir, now)) {
-            say(QStringLiteral("The newest backup is less than a day old"));
-            return 0;
-        }
-        say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
+        if (!daily)
+            say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
+        else if (const auto made = makeDailyBackup(dir, now))
+            say(QStringLiteral("Backup made: %1").arg(made->path));
+        else
+            say(QStringLiteral("Today's backup is there already, or is being made now"));
+        warnOfFutureBackups(dir);
         return 0;
     });
 }
@@ -237,8 +403,11 @@ int restoreMain(const QStringList& args) {
         return usage(kRestoreUsage, QStringLiteral("restore takes a folder and a backup"));
     return runVerb([&] {
         const QString dir = existingFolder(args[0]);
-        const QString aside = restoreBackup(dir, args[1], QDateTime::currentDateTime());
-        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(args[1], aside));
+        const RestoreInfo r = restoreBackup(dir, args[1], QDateTime::currentDateTime());
+        for (const QString& table : r.keptAsBytes)
+            say(QStringLiteral("SQLite could not read %1; it was set aside byte for byte")
+                    .arg(table));
+        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(args[1], r.aside));
         return 0;
     });
 }
@@ -253,6 +422,7 @@ int backupsMain(const QStringList& args) {
         for (const BackupInfo& b : listBackups(dir))
             say(QStringLiteral("%1  %2").arg(
                 b.name, b.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
+        warnOfFutureBackups(dir);
         return 0;
     });
 }

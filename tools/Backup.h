@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace ravik::tools {
 
@@ -14,19 +17,30 @@ struct BackupInfo {
 };
 
 QString backupFolder(const QString& dir);
-// The backups in DIR, oldest first.
+// The backups in DIR, oldest first: real folders named for their time, never symlinks.
 QList<BackupInfo> listBackups(const QString& dir);
 // Copies both tables into a new backup taken at `now`, then drops the backups no longer kept.
-// Returns the new backup.
+// Waits while another backup or a restore of DIR runs. Returns the new backup.
 BackupInfo makeBackup(const QString& dir, const QDateTime& now);
-// Whether the newest backup is a day old or more (or there is none).
+// A backup as makeBackup makes it, but only when today has none yet; none either while another
+// backup or a restore of DIR runs (that one is today's).
+std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now);
+// Whether no backup was made on the calendar day of `now`.
 bool backupDue(const QString& dir, const QDateTime& now);
-// Which of the backups taken at these times are kept: the newest of each of the last 7 days that
-// have one and the newest of each of the last 4 weeks that have one.
-QList<bool> backupsKept(const QList<QDateTime>& taken);
-// Puts the backup (a name in DIR/Yedekler or a folder) in place of the tables in DIR after
-// copying the current ones into DIR/Kenara/<yyyy-MM-dd_HHmmss>/, which is returned.
-QString restoreBackup(const QString& dir, const QString& backup, const QDateTime& now);
+// Warnings about backups dated after the day of `now`: the clock was wrong when they were made.
+QStringList futureBackupWarnings(const QString& dir, const QDateTime& now);
+// Which of the backups taken at these times are kept at `now`: every one of the last 24 hours,
+// the newest of each of the last 7 days that have one and the newest of each of the last 4 weeks
+// that have one.
+QList<bool> backupsKept(const QList<QDateTime>& taken, const QDateTime& now);
+
+struct RestoreInfo {
+    QString aside;           // where the replaced tables went: DIR/Kenara/<yyyy-MM-dd_HHmmss>
+    QStringList keptAsBytes; // tables SQLite could not read, set aside byte for byte, and why
+};
+// Puts the backup (a name in DIR/Yedekler) in place of the tables in DIR after setting the
+// current ones aside. Refuses while RavikPro runs on DIR.
+RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now);
 
 int backupMain(const QStringList& args);
 int restoreMain(const QStringList& args);

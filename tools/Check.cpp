@@ -1,5 +1,6 @@
 #include "Check.h"
 
+#include "Backup.h"
 #include "ToolFiles.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
@@ -37,16 +38,25 @@ bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) 
     return true;
 }
 
+// An icon file as the picture command stores it: its bytes as they were in the file.
+bool isIcon(const QByteArray& bytes) {
+    const auto u16 = [&](int at) { return uchar(bytes[at]) | uchar(bytes[at + 1]) << 8; };
+    return bytes.size() >= 6 && u16(0) == 0 && (u16(2) == 1 || u16(2) == 2) && u16(4) > 0 &&
+           bytes.size() >= 6 + 16 * u16(4);
+}
+
 const QString kCheckUsage = QStringLiteral(
     "usage: ravikpro-tables check DIR\n"
     "  Checks Veri.db and Ayar.db in the folder DIR: intact files, the layout RavikPro\n"
-    "  expects, birthdays that read as dates and pictures that read as bitmaps. Exit status 1\n"
-    "  when a table is missing, damaged or of another layout, or a picture does not read.");
+    "  expects, birthdays that read as dates and pictures that read as bitmaps (icons are\n"
+    "  counted: the picture box does not show them). Exit status 1 when a table is missing,\n"
+    "  damaged or of another layout, or a picture does not read.");
 
 } // namespace
 
 CheckReport checkTables(const QString& dir) {
     CheckReport r;
+    r.warnings = futureBackupWarnings(dir, QDateTime::currentDateTime());
     tableSound(dir, settingsTableDef(), r.problems);
     if (!tableSound(dir, customerTableDef(), r.problems))
         return r;
@@ -68,9 +78,14 @@ CheckReport checkTables(const QString& dir) {
             }
             if (picture->blobSize() > 0) {
                 ++r.pictures;
+                const QByteArray bytes = picture->bytes();
                 try {
-                    readPicture(picture->bytes());
+                    readPicture(bytes);
                 } catch (const Error& e) {
+                    if (isIcon(bytes)) {
+                        ++r.icons;
+                        continue;
+                    }
                     ++r.unreadablePictures;
                     r.problems << QStringLiteral(
                                       "The picture of customer %1 (%2) does not read: %3")
@@ -97,6 +112,9 @@ int checkMain(const QStringList& args) {
         say(QStringLiteral("Pictures: %1").arg(r.pictures));
         say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
         say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
+        say(QStringLiteral("Icons (the picture box shows none): %1").arg(r.icons));
+        for (const QString& w : r.warnings)
+            complain(QStringLiteral("warning: ") + w);
         for (const QString& p : r.problems)
             complain(p);
         say(r.problems.isEmpty() ? QStringLiteral("All is well")

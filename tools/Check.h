@@ -7,10 +7,12 @@ namespace ravik::tools {
 
 struct CheckReport {
     QStringList problems; // empty when all is well
+    QStringList warnings; // worth knowing, but no fault
     int customers = 0;
     int pictures = 0;
     int unreadableBirthdays = 0;
     int unreadablePictures = 0;
+    int icons = 0; // stored by the picture command, which offers icons; the box shows none
 };
 
 // Both tables of `dir`: present, intact, in our layout; and what the customers hold.

@@ -62,15 +62,22 @@ QString columnText(const Field* f) {
     }
 }
 
-// vCard text value: backslash, comma, semicolon and line ends escaped.
+// vCard text value: backslash, comma, semicolon and line ends escaped. A line ends with CR LF,
+// LF or a lone CR (as old Mac texts do); other control characters are not allowed in a vCard
+// and become spaces, except the tab.
 QString vText(const QString& text) {
     QString out;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';'))
             out += QLatin1Char('\\') + c;
-        else if (c == QLatin1Char('\n'))
+        else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue;
+        else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             out += QStringLiteral("\\n");
-        else if (c != QLatin1Char('\r'))
+        else if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+            out += QLatin1Char(' ');
+        else
             out += c;
     }
     return out;
@@ -113,7 +120,10 @@ void addCard(QByteArray& out, const Dataset& t) {
     addLine(out, QStringLiteral("BEGIN:VCARD"));
     addLine(out, QStringLiteral("VERSION:4.0"));
     const QString name = field(t, "Isim").trimmed();
-    addLine(out, QStringLiteral("FN:") + vText(name));
+    // FN must not be empty: address books would list a blank card nobody can find.
+    addLine(out,
+            QStringLiteral("FN:") +
+                vText(name.isEmpty() ? QStringLiteral("Müşteri %1").arg(field(t, "Id")) : name));
     // The family name is the last word, as Turkish names are written.
     const qsizetype cut = name.lastIndexOf(QLatin1Char(' '));
     addLine(out, QStringLiteral("N:%1;%2;;;")
@@ -147,7 +157,10 @@ void addCard(QByteArray& out, const Dataset& t) {
     logLine(QStringLiteral("İşlem tarihi: "), date(t.fieldByName(QStringLiteral("IslemTarihi"))));
     logLine(QStringLiteral("Ücret: "), money(t.fieldByName(QStringLiteral("Ucret"))));
     logLine(QStringLiteral("Alınan: "), money(t.fieldByName(QStringLiteral("Alinan"))));
-    logLine(QStringLiteral("Kalan: "), money(t.fieldByName(QStringLiteral("Kalan"))));
+    // Without a fee or a payment there is no balance to tell.
+    if (!t.fieldByName(QStringLiteral("Ucret"))->isNull() ||
+        !t.fieldByName(QStringLiteral("Alinan"))->isNull())
+        logLine(QStringLiteral("Kalan: "), money(t.fieldByName(QStringLiteral("Kalan"))));
     logLine(QString(), field(t, "Detay").trimmed());
     if (!log.isEmpty())
         addLine(out, QStringLiteral("NOTE:") + vText(log.join(QLatin1Char('\n'))));
@@ -177,7 +190,8 @@ const QString kExportUsage = QStringLiteral(
     "           money 1.234,50), the balance included\n"
     "  --vcard  address-book cards (vCard 4.0) with names, telephones, addresses, birthdays,\n"
     "           notes, the work log and the picture\n"
-    "  --force  replace FILE when it exists");
+    "  --force  replace FILE when it is a plain file that exists\n"
+    "  FILE '-' writes to standard output");
 
 } // namespace
 
@@ -235,7 +249,8 @@ int exportMain(const QStringList& args) {
     if (rest.size() != 3 || !formats.contains(rest[0]))
         return usage(kExportUsage,
                      QStringLiteral("export takes --xlsx, --csv or --vcard, a file and a folder"));
-    if (rest[1].startsWith(QLatin1Char('-')) || rest[2].startsWith(QLatin1Char('-')))
+    const bool toStdout = rest[1] == QLatin1String("-");
+    if ((rest[1].startsWith(QLatin1Char('-')) && !toStdout) || rest[2].startsWith(QLatin1Char('-')))
         return usage(kExportUsage, QStringLiteral("export takes a file and a folder"));
     return runVerb([&] {
         const QString dir = existingFolder(rest[2]);
@@ -243,7 +258,8 @@ int exportMain(const QStringList& args) {
                                  : rest[0] == formats[1] ? customersCsv(dir)
                                                          : customersVCard(dir);
         writePrivateFile(rest[1], bytes, force);
-        say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, rest[1]));
+        if (!toStdout)
+            say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, rest[1]));
         return 0;
     });
 }

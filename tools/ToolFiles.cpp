@@ -1,5 +1,6 @@
 #include "ToolFiles.h"
 
+#include "SignalCleanup.h"
 #include "text/Errors.h"
 
 #include <QDir>
@@ -17,13 +18,9 @@
 
 namespace ravik::tools {
 
-namespace {
-
 QString systemReason() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
-
-} // namespace
 
 void say(const QString& text) {
     std::fprintf(stdout, "%s\n", text.toUtf8().constData());
@@ -74,44 +71,119 @@ void makePrivateFolder(const QString& path) {
         throw Error(QStringLiteral("%1 is not a folder").arg(path));
 }
 
-void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace) {
-    const QString target = QFileInfo(path).absoluteFilePath();
-    if (!replace && QFileInfo::exists(target))
-        throw Error(QStringLiteral("%1 already exists; nothing was written (--force replaces it)")
-                        .arg(target));
-    // Written beside the target first, so a full disk or a cut leaves no half file behind.
-    const QString temp = target + QStringLiteral(".yaziliyor");
-    const QByteArray tempName = QFile::encodeName(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw Error(QStringLiteral("Cannot create %1: %2").arg(temp, systemReason()));
+namespace {
+
+// Writes all of `bytes`; false (errno set) when the system refuses.
+bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n > 0;
-        done += n > 0 ? n : 0;
+        if (n <= 0)
+            return false;
+        done += n;
     }
-    ok = ok && ::fsync(fd) == 0;
-    const QString why = ok ? QString() : systemReason();
-    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace) {
+    if (path == QLatin1String("-")) {
+        if (!writeAll(STDOUT_FILENO, bytes))
+            throw Error(QStringLiteral("Cannot write to standard output: %1").arg(systemReason()));
+        return;
+    }
+    const QString target = QFileInfo(path).absoluteFilePath();
     const QByteArray targetName = QFile::encodeName(target);
+    struct stat st {};
+    if (::lstat(targetName.constData(), &st) == 0) {
+        if (!replace)
+            throw Error(
+                QStringLiteral("%1 already exists; nothing was written (--force replaces it)")
+                    .arg(target));
+        // A device or a FIFO would be replaced by a plain file, and a symlink by a copy.
+        if (!S_ISREG(st.st_mode))
+            throw Error(QStringLiteral("%1 is not a plain file; nothing was written (--force "
+                                       "replaces only plain files)")
+                            .arg(target));
+    }
+    // Written beside the target under a name of its own first, so a full disk, a cut or another
+    // export at the same time leaves no half file behind.
+    QByteArray tempName = targetName + ".yaziliyor-XXXXXX";
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(target, systemReason()));
+    RemoveOnSignal made;
+    made.add(QFile::decodeName(tempName));
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    QString why = ok ? QString() : systemReason();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = systemReason();
+    }
     if (ok) {
         // link() refuses an existing name, so a file appearing meanwhile is not replaced either.
         ok = replace ? ::rename(tempName.constData(), targetName.constData()) == 0
                      : ::link(tempName.constData(), targetName.constData()) == 0;
-        if (!ok) {
-            const QString reason = systemReason();
-            ::unlink(tempName.constData());
-            throw Error(QStringLiteral("Cannot write %1: %2").arg(target, reason));
-        }
+        if (!ok)
+            why = systemReason();
+        else if (replace)
+            made.release();
     }
-    if (!replace || !ok)
-        ::unlink(tempName.constData());
+    made.removeNow();
     if (!ok)
         throw Error(QStringLiteral("Cannot write %1: %2").arg(target, why));
+}
+
+void copyFileBytes(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw Error(QStringLiteral("Cannot read %1: %2").arg(from, systemReason()));
+    const QByteArray toName = QFile::encodeName(to);
+    const int out = ::open(toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const QString why = systemReason();
+        ::close(in);
+        throw Error(QStringLiteral("Cannot create %1: %2").arg(to, why));
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QString why;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = QStringLiteral("Cannot read %1: %2").arg(from, systemReason());
+            break;
+        }
+        if (n == 0) {
+            if (::fsync(out) != 0)
+                why = QStringLiteral("Cannot write %1: %2").arg(to, systemReason());
+            break;
+        }
+        if (!writeAll(out, QByteArray::fromRawData(buffer.constData(), n))) {
+            why = QStringLiteral("Cannot write %1: %2").arg(to, systemReason());
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 && why.isEmpty())
+        why = QStringLiteral("Cannot write %1: %2").arg(to, systemReason());
+    if (!why.isEmpty()) {
+        ::unlink(toName.constData());
+        throw Error(why);
+    }
+}
+
+int withOutputChecked(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    const QString reason = errno ? systemReason() : QString();
+    complain(QStringLiteral("ravikpro-tables: cannot write to standard output") +
+             (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    return status != 0 ? status : 1;
 }
 
 SqliteFile::SqliteFile(const QString& path, int flags) {
@@ -161,9 +233,12 @@ void copyTable(const QString& from, const QString& to) {
             else
                 sqlite3_sleep(100);
         sqlite3_backup_finish(b);
+        const QString why =
+            QStringLiteral("Cannot copy %1: %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc)));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw TableBusy(why);
         if (rc != SQLITE_DONE)
-            throw Error(QStringLiteral("Cannot copy %1: %2")
-                            .arg(from, QString::fromUtf8(sqlite3_errstr(rc))));
+            throw Error(why);
     } catch (...) {
         QFile::remove(to);
         throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,9 @@
 struct sqlite3;
 
 namespace ravik::tools {
+
+// strerror(errno) as text.
+QString systemReason();
 
 // A line on standard output / standard error.
 void say(const QString& text);
@@ -27,9 +32,17 @@ QString existingFolder(const QString& arg);
 // Creates a folder only its owner may enter (or leaves an existing one as it is).
 void makePrivateFolder(const QString& path);
 
-// Writes a new file readable by its owner only. An existing file is replaced only when
-// `replace` is set; the file appears whole or not at all.
+// Writes a new file readable by its owner only. An existing regular file is replaced only when
+// `replace` is set (a device, a FIFO or a symlink never is); the file appears whole or not at
+// all. "-" is standard output.
 void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace);
+
+// Copies the file `from` byte for byte into the new file `to` (mode 600).
+void copyFileBytes(const QString& from, const QString& to);
+
+// The status to end with: `status`, or 1 with a complaint when standard output could not be
+// written (a full disk, a closed pipe), so a failed listing never passes for a good one.
+int withOutputChecked(int status);
 
 // An SQLite connection that closes itself; throws Error naming `path` when it cannot open.
 class SqliteFile {
@@ -46,8 +59,15 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Another program kept a table locked for longer than we wait.
+class TableBusy : public Error {
+public:
+    using Error::Error;
+};
+
 // Copies the table file `from` into the new file `to` (mode 600) with SQLite's online backup:
-// one consistent state even while another program writes to it.
+// one consistent state even while another program writes to it. Throws TableBusy when another
+// program holds it too long, Error when it does not read.
 void copyTable(const QString& from, const QString& to);
 
 // "ok" or the problems PRAGMA integrity_check reports, one a line.

@@ -36,11 +36,7 @@ int usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+int run(const QStringList& args) {
     using Verb = int (*)(const QStringList&);
     const std::pair<const char*, Verb> verbs[] = {
         {"backup", tools::backupMain},   {"restore", tools::restoreMain},
@@ -67,4 +63,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // A listing, a dump or an export into a full disk or a closed pipe is no success.
+    return tools::withOutputChecked(run(app.arguments().mid(1)));
 }

@@ -1,5 +1,7 @@
 // RavikPro: builds the application and its four windows in order, then runs until the main
 // window closes. Returns 0 on every path.
+#include "data/FolderLock.h"
+#include "text/Errors.h"
 #include "ui/Application.h"
 #include "ui/EndRequests.h"
 #include "ui/Hatirlat.h"
@@ -7,16 +9,35 @@
 #include "ui/Ravikayar.h"
 #include "ui/Resim.h"
 
+#include <QDir>
+#include <QMessageBox>
+
 #include <memory>
 
 int main() {
     ravik::Application app;
-    // Destroyed in reverse order of creation, the main window last.
+    // The launcher's word when the data folder or the daily backup failed before the program
+    // started: a desktop user sees no terminal, so it goes to the error display, and that is all.
+    if (const QString failed = qEnvironmentVariable("RAVIKPRO_LAUNCH_ERROR"); !failed.isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("RavikPro"), failed, QMessageBox::Ok);
+        // It may name a command to run: the user can select and copy it.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.exec();
+        return 0;
+    }
+    // Destroyed in reverse order of creation, the main window last, the lock after it.
+    std::unique_ptr<ravik::FolderLock> tablesInUse;
     std::unique_ptr<ravik::TMenu1> menu;
     std::unique_ptr<ravik::TResim1> viewer;
     std::unique_ptr<ravik::TAyarlar1> settings;
     std::unique_ptr<ravik::THatirlat1> reminder;
     try {
+        // Held shared while we run: a restore refuses then, and we wait for one under way.
+        tablesInUse = std::make_unique<ravik::FolderLock>(
+            QDir::currentPath(), ravik::FolderLock::Mode::Shared, 60 * 1000);
+        if (!tablesInUse->locked())
+            throw ravik::Error(QStringLiteral("Tablolar geri yükleniyor; geri yükleme bitince "
+                                              "RavikPro'yu yeniden açın"));
         menu = std::make_unique<ravik::TMenu1>();
         viewer = std::make_unique<ravik::TResim1>();
         settings = std::make_unique<ravik::TAyarlar1>(menu.get());

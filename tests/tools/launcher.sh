@@ -27,4 +27,13 @@ HOME=$work/home "$work/bin/ravikpro-launch"
 # A folder given on the command line, as scripts/run passes one.
 HOME=$work/home "$work/bin/ravikpro-launch" "$work/other"
 [ "$(cat "$work/home/started-in")" = "$work/other" ] || fail "the given folder was not used"
+# Its own usage; a folder named like an option goes after "--".
+out=$("$work/bin/ravikpro-launch" --help) || fail "--help failed"
+case $out in "usage: ravikpro-launch"*) ;; *) fail "--help said: $out" ;; esac
+status=0
+"$work/bin/ravikpro-launch" --hourly 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "an unknown option gave status $status"
+(cd "$work" && HOME=$work/home "$work/bin/ravikpro-launch" -- -x)
+[ "$(cat "$work/home/started-in")" = "$work/-x" ] || fail "'-- -x' started in $(cat "$work/home/started-in")"
+[ -f "$work/-x/Veri.db" ] || fail "no tables in -x"
 echo "launcher: ok"

@@ -4,15 +4,19 @@
 #include "Check.h"
 #include "Export.h"
 #include "ToolFiles.h"
+#include "data/FolderLock.h"
 #include "data/Picture.h"
 #include "text/Errors.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -45,10 +49,61 @@ QStringList snapshot(const QString& dir) {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        all << path + (f.open(QIODevice::ReadOnly) ? QString::number(qHash(f.readAll())) : "");
+        // A FIFO would wait for a writer.
+        all << path + (it.fileInfo().isFile() && f.open(QIODevice::ReadOnly)
+                           ? QString::number(qHash(f.readAll()))
+                           : "");
     }
     all.sort();
     return all;
+}
+
+struct Run {
+    int status = -1;
+    bool killed = false;
+    QByteArray out;
+    QString said; // standard output, then standard error
+};
+
+QString toolPath() {
+    return qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables";
+}
+
+// Runs ravikpro-tables to its end.
+Run tool(const QStringList& args, const QString& stdoutFile = {}) {
+    QProcess p;
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    p.start(toolPath(), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.status = p.exitCode();
+    r.killed = p.exitStatus() == QProcess::CrashExit;
+    r.out = p.readAllStandardOutput();
+    r.said = r.out + p.readAllStandardError();
+    return r;
+}
+
+// Waits until `done` holds, for up to 60 seconds.
+bool waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QStringList entriesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Reads a file of fields split at any of `separators`, with "quoted" ones, rows ending in CRLF.
@@ -110,6 +165,19 @@ void fillCustomers(const TempTables& tt) {
     t->post();
 }
 
+// The customers of fillCustomers and 2,000 more with 20 kB pictures: a backup takes a while.
+void fillManyCustomers(const TempTables& tt) {
+    fillCustomers(tt);
+    tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) WITH RECURSIVE n(x) AS (SELECT 1 UNION "
+                       "ALL SELECT x + 1 FROM n WHERE x < 2000) SELECT 'Müşteri ' || x, "
+                       "randomblob(20000) FROM n"});
+}
+
+// The hidden folders of backups under way or cut short.
+QStringList partialBackups(const QString& dir) {
+    return QDir(backupFolder(dir)).entryList(QStringList{".2*"}, QDir::Dirs | QDir::Hidden);
+}
+
 } // namespace
 
 class TestTools : public QObject {
@@ -139,7 +207,7 @@ private slots:
         tt.addCustomers({"sonradan"});
         const QStringList before = namesIn(tt.dir.path());
         const QString aside =
-            restoreBackup(tt.dir.path(), b.name, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+            restoreBackup(tt.dir.path(), b.name, QDateTime(QDate(2026, 3, 2), QTime(10, 0))).aside;
         QCOMPARE(namesIn(tt.dir.path()), backedUp);
         QCOMPARE(namesIn(aside), before);
         QCOMPARE(aside, tt.path("Kenara/2026-03-02_100000"));
@@ -151,27 +219,35 @@ private slots:
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("stepHours");
+        QTest::addColumn<int>("laterHours"); // now, after the newest
         QTest::addColumn<QList<int>>("kept");
         // 1 March 2026 is a Sunday.
         QTest::newRow("ten days, one a day") << QDateTime(QDate(2026, 3, 1), QTime(12, 0)) << 10
-                                             << 24 << QList<int>{0, 3, 4, 5, 6, 7, 8, 9};
-        QTest::newRow("twice on one day")
-            << QDateTime(QDate(2026, 3, 2), QTime(9, 0)) << 2 << 9 << QList<int>{1};
+                                             << 24 << 0 << QList<int>{0, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("twice on one day, that evening")
+            << QDateTime(QDate(2026, 3, 2), QTime(9, 0)) << 2 << 9 << 3 << QList<int>{0, 1};
+        QTest::newRow("twice on one day, two days on")
+            << QDateTime(QDate(2026, 3, 2), QTime(9, 0)) << 2 << 9 << 48 << QList<int>{1};
+        QTest::newRow("every two hours, the last day whole")
+            << QDateTime(QDate(2026, 3, 2), QTime(0, 0)) << 24 << 2 << 0
+            << QList<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
         // Monday 5 January on, every third day: the last 7, and the newest of week 4.
         QTest::newRow("every third day") << QDateTime(QDate(2026, 1, 5), QTime(8, 0)) << 14 << 72
-                                         << QList<int>{6, 7, 8, 9, 10, 11, 12, 13};
+                                         << 0 << QList<int>{6, 7, 8, 9, 10, 11, 12, 13};
         QTest::newRow("once a fortnight") << QDateTime(QDate(2026, 1, 5), QTime(8, 0)) << 9
-                                          << 14 * 24 << QList<int>{2, 3, 4, 5, 6, 7, 8};
+                                          << 14 * 24 << 0 << QList<int>{2, 3, 4, 5, 6, 7, 8};
     }
     void backupsKept() {
         QFETCH(QDateTime, first);
         QFETCH(int, count);
         QFETCH(int, stepHours);
+        QFETCH(int, laterHours);
         QFETCH(QList<int>, kept);
         QList<QDateTime> taken;
         for (int i = 0; i < count; ++i)
             taken << first.addSecs(qint64(i) * stepHours * 3600);
-        const QList<bool> flags = tools::backupsKept(taken);
+        const QList<bool> flags =
+            tools::backupsKept(taken, taken.last().addSecs(qint64(laterHours) * 3600));
         QList<int> keptIndexes;
         for (int i = 0; i < flags.size(); ++i)
             if (flags[i])
@@ -197,8 +273,41 @@ private slots:
                                      "2026-03-07_120000", "2026-03-08_120000", "2026-03-09_120000",
                                      "2026-03-10_120000", "2026-03-11_120000"}));
         QVERIFY(mine.exists());
-        QVERIFY(!backupDue(tt.dir.path(), first.addDays(11).addSecs(-1)));
-        QVERIFY(backupDue(tt.dir.path(), first.addDays(11)));
+        QVERIFY(!backupDue(tt.dir.path(), QDateTime(QDate(2026, 3, 11), QTime(23, 59, 59))));
+        QVERIFY(backupDue(tt.dir.path(), QDateTime(QDate(2026, 3, 12), QTime(0, 0))));
+    }
+
+    // A backup is due on each calendar day that has none, whatever the clock said before.
+    void backupDueOnCalendarDays_data() {
+        QTest::addColumn<QList<QDateTime>>("taken");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<QStringList>("warned");
+        const QDateTime evening(QDate(2026, 3, 2), QTime(20, 58));
+        QTest::newRow("none yet") << QList<QDateTime>{} << evening << true << QStringList{};
+        QTest::newRow("yesterday, later in the day")
+            << QList<QDateTime>{QDateTime(QDate(2026, 3, 1), QTime(21, 28))} << evening << true
+            << QStringList{};
+        QTest::newRow("this morning") << QList<QDateTime>{QDateTime(QDate(2026, 3, 2), QTime(0, 5))}
+                                      << evening << false << QStringList{};
+        QTest::newRow("dated in the future")
+            << QList<QDateTime>{QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
+                                QDateTime(QDate(2026, 9, 1), QTime(10, 0))}
+            << evening << true << QStringList{"2026-09-01_100000"};
+    }
+    void backupDueOnCalendarDays() {
+        QFETCH(QList<QDateTime>, taken);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, due);
+        QFETCH(QStringList, warned);
+        TempTables tt;
+        for (const QDateTime& t : taken)
+            makeBackup(tt.dir.path(), t);
+        QCOMPARE(tools::backupDue(tt.dir.path(), now), due);
+        const QStringList warnings = futureBackupWarnings(tt.dir.path(), now);
+        QCOMPARE(warnings.size(), warned.size());
+        for (int i = 0; i < warned.size(); ++i)
+            QVERIFY2(warnings[i].contains(warned[i]), qPrintable(warnings[i]));
     }
 
     void restoreRefusesWhatIsNotABackup_data() {
@@ -206,6 +315,9 @@ private slots:
         QTest::newRow("unknown name") << "";
         QTest::newRow("damaged customers") << "Veri.db";
         QTest::newRow("settings missing") << "Ayar.db";
+        QTest::newRow("the folder above") << "..";
+        QTest::newRow("the backup's path") << "path";
+        QTest::newRow("a symlink named like a backup") << "symlink";
     }
     void restoreRefusesWhatIsNotABackup() {
         QFETCH(QString, damage);
@@ -215,6 +327,13 @@ private slots:
         QString name = b.name;
         if (damage.isEmpty()) {
             name = "2020-01-01_000000";
+        } else if (damage == "..") {
+            name = damage;
+        } else if (damage == "path") {
+            name = b.path;
+        } else if (damage == "symlink") {
+            name = "2020-01-01_000000";
+            QVERIFY(QFile::link(b.path, tt.path("Yedekler/" + name)));
         } else if (damage == "Ayar.db") {
             QVERIFY(QFile::remove(b.path + "/Ayar.db"));
         } else {
@@ -353,21 +472,35 @@ print(json.dumps(cards))
 
     void check_data() {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<QList<int>>("counts"); // customers, pictures, birthdays, pictures unread
+        // customers, pictures, birthdays, pictures unread, icons
+        QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("sound") << "" << QList<int>{2, 1, 1, 0} << "";
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("sound") << "" << QList<int>{2, 1, 1, 0, 0} << ""
+                               << "";
         QTest::newRow("settings missing")
-            << "no Ayar.db" << QList<int>{2, 1, 1, 0} << "Ayar.db does not exist";
-        QTest::newRow("damaged") << "damaged" << QList<int>{0, 0, 0, 0} << "Veri.db";
+            << "no Ayar.db" << QList<int>{2, 1, 1, 0, 0} << "Ayar.db does not exist"
+            << "";
+        QTest::newRow("damaged") << "damaged" << QList<int>{0, 0, 0, 0, 0} << "Veri.db"
+                                 << "";
         QTest::newRow("other layout")
-            << "other layout" << QList<int>{0, 0, 0, 0} << "Field 'Bag1' not found";
+            << "other layout" << QList<int>{0, 0, 0, 0, 0} << "Field 'Bag1' not found"
+            << "";
         QTest::newRow("picture not a bitmap")
-            << "bad picture" << QList<int>{2, 2, 1, 1} << "The picture of customer 2 (Ömer)";
+            << "bad picture" << QList<int>{2, 2, 1, 1, 0} << "The picture of customer 2 (Ömer)"
+            << "";
+        QTest::newRow("an icon, as the picture command stores it")
+            << "icon" << QList<int>{2, 2, 1, 0, 1} << ""
+            << "";
+        QTest::newRow("a backup dated in the future")
+            << "future backup" << QList<int>{2, 1, 1, 0, 0} << ""
+            << "in the future";
     }
     void check() {
         QFETCH(QString, damage);
         QFETCH(QList<int>, counts);
         QFETCH(QString, problem);
+        QFETCH(QString, warning);
         TempTables tt;
         fillCustomers(tt);
         if (damage == "no Ayar.db") {
@@ -381,10 +514,23 @@ print(json.dumps(cards))
             tt.sql("Veri.db", {"ALTER TABLE Veri DROP COLUMN Bag1"});
         } else if (damage == "bad picture") {
             tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Id = 2"}, "GIF89a not a bitmap");
+        } else if (damage == "icon") {
+            QBuffer ico;
+            QVERIFY(ico.open(QIODevice::WriteOnly));
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::blue);
+            QVERIFY(image.save(&ico, "ICO"));
+            tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Id = 2"}, ico.data());
+        } else if (damage == "future backup") {
+            makeBackup(tt.dir.path(), QDateTime::currentDateTime().addDays(40));
         }
         const CheckReport r = checkTables(tt.dir.path());
-        QCOMPARE((QList<int>{r.customers, r.pictures, r.unreadableBirthdays, r.unreadablePictures}),
+        QCOMPARE((QList<int>{r.customers, r.pictures, r.unreadableBirthdays, r.unreadablePictures,
+                             r.icons}),
                  counts);
+        QCOMPARE(r.warnings.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty())
+            QVERIFY2(r.warnings[0].contains(warning), qPrintable(r.warnings[0]));
         if (problem.isEmpty())
             QCOMPARE(r.problems, QStringList());
         else
@@ -405,6 +551,19 @@ print(json.dumps(cards))
         QTest::newRow("restore without backup") << QStringList{"restore", "DIR"} << 2 << "usage:";
         QTest::newRow("restore, no such backup")
             << QStringList{"restore", "DIR", "2020-01-01_000000"} << 1 << "no backup";
+        QTest::newRow("restore onto itself")
+            << QStringList{"restore", "DIR", ".."} << 1 << "no backup";
+        QTest::newRow("restore from a path")
+            << QStringList{"restore", "DIR", "DIR/Yedekler/2026-03-02_090000"} << 1 << "no backup";
+        QTest::newRow("export into a missing folder")
+            << QStringList{"export", "--csv", "DIR/yok/liste.csv", "DIR"} << 1
+            << "yok/liste.csv: No such file";
+        QTest::newRow("export over a FIFO")
+            << QStringList{"export", "--csv", "DIR/boru", "--force", "DIR"} << 1
+            << "boru is not a plain file";
+        QTest::newRow("export over a symlink")
+            << QStringList{"export", "--csv", "DIR/bag", "--force", "DIR"} << 1
+            << "bag is not a plain file";
         QTest::newRow("export without format")
             << QStringList{"export", "DIR/a.csv", "DIR"} << 2 << "usage:";
         QTest::newRow("export over a file it did not make")
@@ -423,6 +582,8 @@ print(json.dumps(cards))
         QVERIFY(mine.open(QIODevice::WriteOnly));
         mine.write("mine");
         mine.close();
+        QVERIFY(::mkfifo(QFile::encodeName(tt.path("boru")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(tt.path("mine.txt"), tt.path("bag")));
         const QStringList before = snapshot(tt.dir.path());
         args.replaceInStrings("DIR", tt.dir.path());
         QProcess p;
@@ -450,6 +611,268 @@ print(json.dumps(cards))
         }
         QCOMPARE(QDir(tt.dir.path()).entryList(QDir::Files),
                  QStringList({"Ayar.db", "liste.csv", "Veri.db"}));
+    }
+    // A double click on the desktop entry starts two backups at once.
+    void twoBackupsAtOnce_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("made");
+        QTest::newRow("by hand") << QStringList{"backup", "DIR"} << 2;
+        QTest::newRow("daily") << QStringList{"backup", "--daily", "DIR"} << 1;
+    }
+    void twoBackupsAtOnce() {
+        QFETCH(QStringList, args);
+        QFETCH(int, made);
+        TempTables tt;
+        fillManyCustomers(tt);
+        args.replaceInStrings("DIR", tt.dir.path());
+        QProcess first, second;
+        first.start(toolPath(), args);
+        second.start(toolPath(), args);
+        for (QProcess* p : {&first, &second}) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+        }
+        const QList<BackupInfo> all = listBackups(tt.dir.path());
+        QCOMPARE(all.size(), made);
+        for (const BackupInfo& b : all) {
+            QCOMPARE(integrityOf(b.path + "/Veri.db"), QString("ok"));
+            QCOMPARE(namesIn(b.path).size(), 2002);
+        }
+        QCOMPARE(partialBackups(tt.dir.path()), QStringList());
+    }
+
+    // The day a restore is needed, SQLite may not read the current table at all.
+    void restoreOverADamagedTable() {
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QStringList backedUp = namesIn(tt.dir.path());
+        tt.addCustomers({"sonradan"});
+        {
+            QFile f(tt.path("Veri.db"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+            QFile journal(tt.path("Veri.db-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(QByteArray(512, 'j'));
+        }
+        const QByteArray damaged = bytesOf(tt.path("Veri.db"));
+        const Run r = tool({"restore", tt.dir.path(), b.name});
+        QVERIFY2(r.status == 0, qPrintable(r.said));
+        QCOMPARE(namesIn(tt.dir.path()), backedUp);
+        // An old journal beside the restored table would be played back into it.
+        QVERIFY(!QFileInfo::exists(tt.path("Veri.db-journal")));
+        const QStringList aside = entriesIn(tt.path("Kenara"));
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = tt.path("Kenara/" + aside[0]);
+        QCOMPARE(bytesOf(asidePath + "/Veri.db"), damaged);
+        QCOMPARE(modeOf(asidePath + "/Veri.db"), 0600);
+        QCOMPARE(integrityOf(asidePath + "/Ayar.db"), QString("ok"));
+        QVERIFY2(r.said.contains("could not read Veri.db") && r.said.contains(asidePath),
+                 qPrintable(r.said));
+    }
+
+    // Pruning and listing never go through a symlink into another data folder.
+    void symlinksInBackups() {
+        TempTables tt;
+        fillCustomers(tt);
+        TempTables other;
+        other.addCustomers({"Başka"});
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int daysAgo : {28, 21, 14, 7, 6, 5, 4, 3, 2, 1})
+            makeBackup(tt.dir.path(), now.addDays(-daysAgo));
+        const QStringList links{"2020-01-01_000000", ".2020-01-02_000000"};
+        for (const QString& link : links)
+            QVERIFY(QFile::link(other.dir.path(), tt.path("Yedekler/" + link)));
+        const QStringList before = snapshot(other.dir.path());
+
+        const Run made = tool({"backup", tt.dir.path()});
+        QVERIFY2(made.status == 0, qPrintable(made.said));
+        QCOMPARE(snapshot(other.dir.path()), before);
+        for (const QString& link : links)
+            QVERIFY(QFileInfo(tt.path("Yedekler/" + link)).isSymLink());
+        const Run listed = tool({"backups", tt.dir.path()});
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(!listed.said.contains("2020-01-01"), qPrintable(listed.said));
+    }
+
+    // A backup held up (the program is saving) and then stopped.
+    void backupInterrupted_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("shutdown") << int(SIGTERM);
+        QTest::newRow("killed") << int(SIGKILL);
+    }
+    void backupInterrupted() {
+        QFETCH(int, signal);
+        TempTables tt;
+        fillCustomers(tt);
+        {
+            const OtherProgram saving(tt.path("Veri.db"));
+            QVERIFY(saving.query().exec("BEGIN EXCLUSIVE"));
+            QProcess p;
+            p.start(toolPath(), {"backup", tt.dir.path()});
+            QVERIFY(waitFor([&] {
+                const QStringList partial = partialBackups(tt.dir.path());
+                return !partial.isEmpty() && QFileInfo::exists(backupFolder(tt.dir.path()) + "/" +
+                                                               partial[0] + "/Veri.db");
+            }));
+            ::kill(pid_t(p.processId()), signal);
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(partialBackups(tt.dir.path()).size(), signal == SIGKILL ? 1 : 0);
+            QVERIFY(saving.query().exec("COMMIT"));
+        }
+        QCOMPARE(listBackups(tt.dir.path()).size(), 0);
+        // What a killed backup left, the next one clears.
+        const Run r = tool({"backup", tt.dir.path()});
+        QVERIFY2(r.status == 0, qPrintable(r.said));
+        QCOMPARE(listBackups(tt.dir.path()).size(), 1);
+        QCOMPARE(entriesIn(backupFolder(tt.dir.path())).size(), 1);
+    }
+
+    // Ctrl+C while a restore waits for another program to finish saving: nothing changes.
+    void restoreInterrupted() {
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        tt.addCustomers({"sonradan"});
+        const QStringList before = snapshot(tt.dir.path());
+        {
+            const OtherProgram saving(tt.path("Veri.db"));
+            QVERIFY(saving.query().exec("BEGIN EXCLUSIVE"));
+            QProcess p;
+            p.start(toolPath(), {"restore", tt.dir.path(), b.name});
+            QVERIFY(waitFor([&] {
+                const QStringList aside = entriesIn(tt.path("Kenara"));
+                return !aside.isEmpty() &&
+                       QFileInfo::exists(tt.path("Kenara/" + aside[0] + "/Veri.db"));
+            }));
+            ::kill(pid_t(p.processId()), SIGINT);
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+            QVERIFY(saving.query().exec("COMMIT"));
+        }
+        QCOMPARE(snapshot(tt.dir.path()), before);
+    }
+
+    void restoreWhileTheProgramRuns() {
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QStringList backedUp = namesIn(tt.dir.path());
+        tt.addCustomers({"sonradan"});
+        QProcess app;
+        app.setWorkingDirectory(tt.dir.path());
+        app.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro", QStringList{});
+        QVERIFY(app.waitForStarted());
+        QVERIFY(waitFor([&] {
+            return app.state() != QProcess::Running ||
+                   !FolderLock(tt.dir.path(), FolderLock::Mode::Exclusive, 0).locked();
+        }));
+        QCOMPARE(app.state(), QProcess::Running);
+        const QStringList before = snapshot(tt.dir.path());
+        const Run refused = tool({"restore", tt.dir.path(), b.name});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.said.contains("RavikPro is running"), qPrintable(refused.said));
+        QCOMPARE(snapshot(tt.dir.path()), before);
+
+        app.terminate();
+        QVERIFY(app.waitForFinished(30000));
+        const Run restored = tool({"restore", tt.dir.path(), b.name});
+        QVERIFY2(restored.status == 0, qPrintable(restored.said));
+        QCOMPARE(namesIn(tt.dir.path()), backedUp);
+    }
+
+    // Output that could not be written is no success.
+    void fullStandardOutput_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("backups") << QStringList{"backups", "DIR"};
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("export to standard output") << QStringList{"export", "--csv", "-", "DIR"};
+        QTest::newRow("dump") << QStringList{
+            "dump", qEnvironmentVariable("RAVIK_TEST_DATA") +
+                        "/paradox/paradoxdriver/src/test/resources/db/CUSTOMER.DB"};
+    }
+    void fullStandardOutput() {
+        QFETCH(QStringList, args);
+        TempTables tt;
+        fillCustomers(tt);
+        makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        args.replaceInStrings("DIR", tt.dir.path());
+        QVERIFY(tool(args).status == 0);
+        const Run r = tool(args, "/dev/full");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.said.contains("standard output"), qPrintable(r.said));
+    }
+
+    void exportToStandardOutput() {
+        TempTables tt;
+        fillCustomers(tt);
+        const QStringList before = snapshot(tt.dir.path());
+        const Run r = tool({"export", "--vcard", "-", tt.dir.path()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, customersVCard(tt.dir.path()));
+        QCOMPARE(snapshot(tt.dir.path()), before);
+    }
+
+    // An export cut short by an older version left its temporary file under a fixed name.
+    void exportBesideALeftover() {
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        QFile leftover(tt.path("liste.csv.yaziliyor"));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        const Run r = tool({"export", "--csv", tt.path("liste.csv"), tt.dir.path()});
+        QVERIFY2(r.status == 0, qPrintable(r.said));
+        QCOMPARE(QDir(tt.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"Ayar.db", "liste.csv", "liste.csv.yaziliyor", "Veri.db"}));
+    }
+
+    // Values a card must carry in a form address books accept.
+    void vcardValues_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("line");   // the content line expected, unfolded
+        QTest::addColumn<QString>("absent"); // text the card must not hold
+        QTest::newRow("a lone carriage return") << "Adres"
+                                                << "Kat 2\rDaire 3"
+                                                << "ADR;TYPE=home:;;Kat 2\\nDaire 3;;;;"
+                                                << "";
+        QTest::newRow("control characters") << "Not1"
+                                            << QString("a\x01"
+                                                       "b\x7f"
+                                                       "c\td")
+                                            << "NOTE:a b c\td"
+                                            << "\x01";
+        QTest::newRow("no name") << "Isim"
+                                 << ""
+                                 << "FN:Müşteri 1"
+                                 << "";
+        QTest::newRow("no work done") << "Tel1"
+                                      << "0532"
+                                      << "TEL;VALUE=text;PREF=1:0532"
+                                      << "Kalan";
+    }
+    void vcardValues() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, line);
+        QFETCH(QString, absent);
+        TempTables tt;
+        {
+            auto t = tt.customers();
+            t->append();
+            t->fieldByName("Isim")->setAsString("Ali Veli");
+            t->fieldByName("Tel2")->setAsString("0");
+            t->fieldByName(field)->setAsString(value);
+            t->post();
+        }
+        const QString card = QString::fromUtf8(customersVCard(tt.dir.path())).replace("\r\n ", "");
+        QVERIFY2(card.split("\r\n").contains(line), qPrintable(card));
+        if (!absent.isEmpty())
+            QVERIFY2(!card.contains(absent), qPrintable(card));
     }
 };
 
