@@ -352,16 +352,22 @@ void Dataset::edit() {
     if (isEditing())
         return;
     checkCanModify();
+    const QString gone =
+        QStringLiteral("The record is no longer in the table (another program deleted it)");
+    const qint64 shown = cur_ >= 0 && cur_ < index_.count() ? index_.idAt(cur_) : -1;
     refresh();
-    if (index_.count() == 0) {
+    if (shown < 0) { // typing into an empty view
         beginInsert(0);
         return;
     }
-    const qint64 id = index_.idAt(cur_);
+    // What was typed was meant for the customer on screen, not for the one after it.
+    if (index_.count() == 0 || index_.idAt(cur_) != shown)
+        fail(gone);
+    const qint64 id = shown;
     std::optional<RowValues> fresh = store_.readForEdit(id);
     if (!fresh) {
         lostRecord();
-        fail(QStringLiteral("The record is no longer in the table (another program deleted it)"));
+        fail(gone);
     }
     // Unloaded, the record showed only its name, in the list.
     const bool differs =

@@ -695,6 +695,11 @@ private slots:
         QCOMPARE(t->fieldByName("Resim")->blobSize(), 0);
         QTRY_COMPARE(t->recordCount(), 2);
         QCOMPARE(t->fieldByName("Isim")->asString(), QString("Can"));
+        // Typing meant for a customer deleted meanwhile never lands in its neighbour.
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Can'"});
+        QVERIFY_THROWS_EXCEPTION(TableError, t->edit());
+        QCOMPARE(t->state(), Dataset::State::Browse);
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Ali"));
     }
 
     void deleteOfARowChangedElsewhere() {

@@ -15,7 +15,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$b" ] || fail "the second copy shows no window"
-trap 'kill $a_pid $b_pid 2>/dev/null; cleanup' EXIT
+trap 'kill $a_pid $b_pid 2>/dev/null || true; cleanup' EXIT
 # Side by side, so that each click lands in the copy it is meant for.
 xdotool windowmove --sync "$a" 0 0
 xdotool windowmove --sync "$b" 600 520
