@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class NameEditor;
@@ -70,6 +71,7 @@ private:
     void syncCurrent();
     void focusMoved(QWidget* old, QWidget* now);
     bool recordKey(QKeyEvent* event, bool fromEditor);
+    bool leaveKey(QKeyEvent* event);
     void typeName(QKeyEvent* event);
     void goToRow(int row, bool always);
     void moveUp();
