@@ -31,10 +31,11 @@ sql Veri.db "INSERT INTO Veri (Isim, Tel1, DogumGunu, Resim) VALUES
     ('Cem Öztürk', NULL, '$later', NULL);"
 sql Ayar.db "UPDATE Ayar SET Aktif = 1, Gun = 0;"
 
-start_app
+# A system language other than Turkish: the program speaks Turkish all the same.
+LANG=en_US.UTF-8 start_app
 win=$(wait_window "RavikPro 1.1")
 xdotool windowactivate --sync "$win"
-WORK=$work SOON=$soon /usr/bin/python3 "${DBG:-$(dirname "$E2E_LIB")/$script}" ||
+WORK=$work SOON=$soon /usr/bin/python3 "$(dirname "$E2E_LIB")/$script" ||
     fail "$script"
 wmctrl -c "RavikPro 1.1"
 wait_exit

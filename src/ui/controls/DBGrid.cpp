@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -412,6 +413,28 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         QTableView::currentChanged(current, previous);
     else
         QAbstractItemView::currentChanged(current, previous);
+}
+
+void DBGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // After the list's own focus event, which Qt sends once this handler is done.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &DBGrid::focusCurrentCell, Qt::QueuedConnection);
+}
+
+// Coming into the list, the screen reader reads the current customer, not only the list's name.
+void DBGrid::focusCurrentCell() {
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell =
+        cells ? cells->cellAt(currentIndex().row(), currentIndex().column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {

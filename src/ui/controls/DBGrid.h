@@ -39,6 +39,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,6 +73,7 @@ private:
     void focusMoved(QWidget* old, QWidget* now);
     bool recordKey(QKeyEvent* event, bool fromEditor);
     bool leaveKey(QKeyEvent* event);
+    void focusCurrentCell();
     void typeName(QKeyEvent* event);
     void goToRow(int row, bool always);
     void moveUp();
