@@ -127,9 +127,10 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     connect(Table1, &Dataset::afterCancel, this, &TMenu1::Table1AfterPost);
     // A deleted record leaves nothing to save or cancel.
     connect(Table1, &Dataset::afterDelete, this, &TMenu1::Table1AfterPost);
-    // A message about the last command is stale once the next edit begins.
-    for (auto started : {&Dataset::afterInsert, &Dataset::afterEdit})
-        connect(Table1, started, this, [this] { say({}); });
+    // A message about the last command is stale once an edit begins or ends.
+    for (auto change :
+         {&Dataset::afterInsert, &Dataset::afterEdit, &Dataset::afterPost, &Dataset::afterCancel})
+        connect(Table1, change, this, [this] { say({}); });
     connect(DBGrid1, &DBGrid::cellClicked, this, &TMenu1::DBGrid1CellClick);
     connect(DBGrid1, &DBGrid::keyReleased, this, &TMenu1::DBGrid1KeyUp);
     connect(DBGrid1, &DBGrid::columnMoved, this, &TMenu1::DBGrid1ColumnMoved);
