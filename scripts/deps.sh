@@ -2,7 +2,8 @@
 ravik_packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
     fonts-dejavu-core fonts-liberation xvfb xauth xdotool openbox wmctrl x11-utils xclip
     qt6-translations-l10n qt6-svg-dev trayer python3-vobject desktop-file-utils dpkg-dev
-    pkg-config libxlsxwriter-dev zlib1g-dev libreoffice-calc-nogui)
+    pkg-config libxlsxwriter-dev zlib1g-dev libreoffice-calc-nogui dbus at-spi2-core
+    python3-pyatspi)
 
 ravik_install_missing() {
     local missing=()

@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "Accessibility.h"
+
 #include <QPainter>
 
 // The artwork lives in this static library: its resources are registered by hand.
@@ -33,6 +35,7 @@ QIcon programIcon() {
 
 ArtPicture::ArtPicture(const QString& name, Fit fit, QSize designSize, QWidget* parent)
     : QLabel(parent), name_(name), fit_(fit), designSize_(designSize) {
+    Accessibility::setRole(this, QAccessible::Graphic);
     Artwork::registerResources();
     renderer_.load(Artwork::path(name));
     renderer_.setAspectRatioMode(Qt::IgnoreAspectRatio);

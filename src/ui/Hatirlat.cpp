@@ -1,5 +1,6 @@
 #include "Hatirlat.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "Menu.h"
 #include "WindowScale.h"
@@ -47,12 +48,15 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     auto* art =
         new ArtPicture(QStringLiteral("hatirlat"), ArtPicture::Fit::Centre, {s(48), s(48)}, this);
     art->setObjectName(QStringLiteral("Image1"));
+    art->setAccessibleName(QStringLiteral("Hatırlatma simgesi"));
     s.place(art, 280, 8, 57, 57);
 
     auto* heading = label(this, "Label1", QStringLiteral("Doğum Günü!"), bold(s.font(kSerif, 40)));
     QPalette purple = heading->palette();
     purple.setColor(QPalette::WindowText, QColor(200, 0, 200));
     heading->setPalette(purple);
+    Accessibility::setRole(heading, QAccessible::Heading);
+    heading->setAccessibleName(heading->text());
     s.place(heading, 8, 8, 242, 45);
 
     DBText3 = new DBText(this);

@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Artwork.h"
 #include "Hatirlat.h"
@@ -79,9 +80,13 @@ void setBackground(QWidget* w, const QColor& color, QPalette::ColorRole role = Q
     w->setPalette(p);
 }
 
+// Puts the focus in the search box; "Bul" alone leaves it where it is.
+const QKeySequence kSearchKey(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+
 } // namespace
 
 TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
+    Accessibility::setRole(this, QAccessible::Window);
     Artwork::registerResources();
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("RavikPro 1.1"));
@@ -115,6 +120,7 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     s.place(Edit1, 13, 47, 137, 21);
     Edit1->hide();
     nameForScreenReaders();
+    buildFocusKeys();
 
     connect(Table1, &Dataset::afterInsert, this, &TMenu1::Table1AfterInsert);
     connect(Table1, &Dataset::afterEdit, this, &TMenu1::Table1AfterInsert);
@@ -122,6 +128,10 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     connect(Table1, &Dataset::afterCancel, this, &TMenu1::Table1AfterPost);
     // A deleted record leaves nothing to save or cancel.
     connect(Table1, &Dataset::afterDelete, this, &TMenu1::Table1AfterPost);
+    // A message about the last command is stale once an edit begins or ends.
+    for (auto change :
+         {&Dataset::afterInsert, &Dataset::afterEdit, &Dataset::afterPost, &Dataset::afterCancel})
+        connect(Table1, change, this, [this] { say({}); });
     connect(DBGrid1, &DBGrid::cellClicked, this, &TMenu1::DBGrid1CellClick);
     connect(DBGrid1, &DBGrid::keyReleased, this, &TMenu1::DBGrid1KeyUp);
     connect(DBGrid1, &DBGrid::columnMoved, this, &TMenu1::DBGrid1ColumnMoved);
@@ -161,7 +171,10 @@ TMenu1::~TMenu1() {
 }
 
 void TMenu1::buildToolBar(const WindowScale& s) {
-    ToolBar1 = named<QFrame>(this, "ToolBar1");
+    ToolBar1 = new QFrame(this);
+    Accessibility::setRole(ToolBar1, QAccessible::ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setAccessibleName(QStringLiteral("Araç çubuğu"));
     ToolBar1->setFrameStyle(QFrame::Box | QFrame::Plain);
     struct Button {
         QToolButton** field;
@@ -204,15 +217,25 @@ void TMenu1::buildToolBar(const WindowScale& s) {
         }
         s.place(button, b.left, 2, b.width, 39);
         connect(button, &QToolButton::clicked, this, b.click);
-        // A hidden or disabled button's key does nothing, as a click would not.
+        const QString key = b.key.toString(QKeySequence::NativeText);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(b.caption, key));
+        button->setAccessibleDescription(QStringLiteral("Kısayol: %1").arg(key));
+        // A hidden or disabled button's key does nothing, as a click would not, but says why:
+        // nothing else tells a screen reader that the key was refused.
         auto* shortcut = new QShortcut(b.key, this);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
+        connect(shortcut, &QShortcut::activated, button, [this, button] {
+            if (!button->isVisible() || !button->isEnabled()) {
+                refused(button);
+                return;
+            }
+            button->click();
+            if (button == SpeedButton3 && !Table1->isEditing())
+                say(QStringLiteral("Kaydedildi."));
         });
         *b.field = button;
     }
     auto* separator = named<QFrame>(ToolBar1, "ToolButton1");
+    Accessibility::setRole(separator, QAccessible::Separator);
     s.place(separator, 305, 2, 8, 39);
     SpeedButton3->hide();
     SpeedButton4->hide();
@@ -289,7 +312,9 @@ void TMenu1::buildPages(const WindowScale& s) {
     Image2 = portrait("Image2", "portre-gulen");
     Image3 = portrait("Image3", "portre-goz-kirpan");
     Image3->hide();
-    DBImage1 = named<DBImage>(general, "DBImage1");
+    DBImage1 = new DBImage(general);
+    Accessibility::setRole(DBImage1, QAccessible::Graphic);
+    DBImage1->setObjectName(QStringLiteral("DBImage1"));
     DBImage1->setDataSource(DataSource1);
     DBImage1->setDataField(QStringLiteral("Resim"));
     s.place(DBImage1, 368, 24, 113, 129);
@@ -363,10 +388,100 @@ void TMenu1::nameForScreenReaders() {
     for (const auto& n : names)
         if (auto* w = findChild<QWidget*>(QLatin1String(n.control)))
             w->setAccessibleName(n.name);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->widget(i)->setAccessibleName(PageControl1->tabText(i));
+    // Each caption names its box for the screen reader (a label-for relation).
+    const struct {
+        const char* label;
+        const char* box;
+    } captions[] = {{"Label1", "DBEdit1"},  {"Label2", "DBMemo1"},  {"Label4", "DBEdit2"},
+                    {"Label5", "DBEdit3"},  {"Label6", "DBEdit4"},  {"Label3", "DBMemo2"},
+                    {"Label8", "DBImage1"}, {"Label7", "DBEdit10"}, {"Label9", "DBEdit11"},
+                    {"Label10", "DBEdit12"}};
+    for (const auto& c : captions)
+        findChild<QLabel*>(QLatin1String(c.label))
+            ->setBuddy(findChild<QWidget*>(QLatin1String(c.box)));
+}
+
+// --- moving the focus ----------------------------------------------------------------------
+
+void TMenu1::buildFocusKeys() {
+    // The name list keeps Tab for its rows; F6 moves on between the window's three parts.
+    const struct {
+        QKeySequence key;
+        void (TMenu1::*move)();
+    } keys[] = {{QKeySequence(Qt::Key_F6), &TMenu1::nextPart},
+                {QKeySequence(Qt::SHIFT | Qt::Key_F6), &TMenu1::previousPart},
+                {kSearchKey, &TMenu1::focusSearch}};
+    for (const auto& k : keys)
+        connect(new QShortcut(k.key, this), &QShortcut::activated, this, k.move);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && PageControl1->isAncestorOf(now))
+            lastBox_ = now;
+    });
+}
+
+int TMenu1::focusedPart() const {
+    const QWidget* focused = focusWidget();
+    if (focused && PageControl1->isAncestorOf(focused))
+        return 1;
+    if (focused == Edit1)
+        return 2;
+    return 0;
+}
+
+void TMenu1::focusPart(int part) {
+    if (part == 2) {
+        Edit1->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (part == 0) {
+        DBGrid1->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget* page = PageControl1->currentWidget();
+    // Back to the box last used on this page, else the page's first box.
+    if (lastBox_ && lastBox_->isVisible() && lastBox_->isEnabled() &&
+        page->isAncestorOf(lastBox_)) {
+        lastBox_->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    PageControl1->setFocus(Qt::TabFocusReason);
+}
+
+void TMenu1::nextPart() {
+    const int part = (focusedPart() + 1) % 3;
+    focusPart(part == 2 && Edit1->isHidden() ? 0 : part);
+}
+
+void TMenu1::previousPart() {
+    const int part = (focusedPart() + 2) % 3;
+    focusPart(part == 2 && Edit1->isHidden() ? 1 : part);
+}
+
+void TMenu1::focusSearch() {
+    // Showing the box is what "Bul" does, refused the same way while a record is edited.
+    if (Edit1->isHidden()) {
+        if (!SpeedButton2->isEnabled()) {
+            refused(SpeedButton2);
+            return;
+        }
+        SpeedButton2->click();
+    }
+    Edit1->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TMenu1::buildStatusBar(const WindowScale& s) {
-    StatusBar1 = named<QFrame>(this, "StatusBar1");
+    StatusBar1 = new QFrame(this);
+    Accessibility::setRole(StatusBar1, QAccessible::StatusBar);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(QStringLiteral("Durum çubuğu"));
     auto* row = new QHBoxLayout(StatusBar1);
     row->setContentsMargins(0, s(2), 0, s(1));
     row->setSpacing(s(2));
@@ -381,7 +496,11 @@ void TMenu1::buildStatusBar(const WindowScale& s) {
                   {{}, Qt::AlignLeft, true},
                   {{}, Qt::AlignLeft, true}};
     for (int i = 0; i < 6; ++i) {
-        auto* panel = new QLabel(panels[i].text, StatusBar1);
+        auto* panel = new QLabel(StatusBar1);
+        // The blank spacer and the unused panels say nothing.
+        if (i >= 3)
+            Accessibility::setRole(panel, QAccessible::Separator);
+        panel->setText(panels[i].text);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setAlignment(panels[i].align | Qt::AlignVCenter);
         if (panels[i].sunken)
@@ -392,6 +511,24 @@ void TMenu1::buildStatusBar(const WindowScale& s) {
         row->addWidget(panel, i == 5 ? 1 : 0);
         panels_.append(panel);
     }
+    showPanel(1, {});
+    showPanel(2, {});
+    // The last panel carries the messages of the keyboard commands.
+    message_ = new QLabel(panels_[5]);
+    Accessibility::setRole(message_, QAccessible::Notification);
+    message_->setObjectName(QStringLiteral("Message"));
+    auto* inside = new QHBoxLayout(panels_[5]);
+    inside->setContentsMargins(s(2), 0, s(2), 0);
+    inside->addWidget(message_);
+    message_->hide();
+}
+
+void TMenu1::showPanel(int panel, const QString& value) {
+    static const QString meaning[] = {
+        {}, QStringLiteral("Kayıt numarası"), QStringLiteral("Kayıt sayısı")};
+    panels_[panel]->setText(value);
+    panels_[panel]->setAccessibleName(
+        value.isEmpty() ? meaning[panel] : meaning[panel] + QStringLiteral(": ") + value);
 }
 
 void TMenu1::buildPictureMenu() {
@@ -528,8 +665,8 @@ void TMenu1::pictureBoxRule() {
 }
 
 void TMenu1::recordCounter() {
-    panels_[1]->setText(QString::number(Table1->recNo()));
-    panels_[2]->setText(QString::number(Table1->recordCount()));
+    showPanel(1, QString::number(Table1->recNo()));
+    showPanel(2, QString::number(Table1->recordCount()));
 }
 
 // --- birthday scan -------------------------------------------------------------------------
@@ -626,6 +763,7 @@ void TMenu1::remind(const QString& birthday, double days) {
     Hatirlat1->Label2->setText(Table1->fieldByName(QStringLiteral("Isim"))->asString());
     Hatirlat1->Label3->setText(birthday);
     Hatirlat1->Label4->setText(floatToStr(days, activeFormat()) + QStringLiteral(" Gün sonra!"));
+    ++reminders_;
     Prompts::instance().runModal(Hatirlat1);
 }
 
@@ -645,6 +783,30 @@ void TMenu1::DBGrid1KeyUp() {
 
 void TMenu1::DBGrid1ColumnMoved() {
     recordCounter();
+}
+
+// --- what the keyboard user hears ---------------------------------------------------------
+
+void TMenu1::say(const QString& text) {
+    message_->setText(text);
+    message_->setAccessibleName(text);
+    // Screen readers speak a notification as it appears: shown anew for every message.
+    message_->hide();
+    message_->setVisible(!text.isEmpty());
+}
+
+void TMenu1::refused(const QToolButton* button) {
+    const auto key = [](QKeyCombination k) {
+        return QKeySequence(k).toString(QKeySequence::NativeText);
+    };
+    if (button == SpeedButton3)
+        say(QStringLiteral("Kaydedilecek bir değişiklik yok."));
+    else if (button == SpeedButton4)
+        say(QStringLiteral("Geri alınacak bir değişiklik yok."));
+    else
+        say(QStringLiteral("Kayıt düzenleniyor: önce %1 (%2) ya da %3 (%4).")
+                .arg(SpeedButton3->text(), key(Qt::CTRL | Qt::Key_S), SpeedButton4->text(),
+                     key(Qt::CTRL | Qt::Key_G)));
 }
 
 // --- record commands -----------------------------------------------------------------------
@@ -721,7 +883,13 @@ void TMenu1::SpeedButton6Click() {
 }
 
 void TMenu1::SpeedButton8Click() {
+    reminders_ = 0;
     FormShow(SpeedButton8);
+    if (reminders_ > 0)
+        return;
+    say(Table2->fieldByName(QStringLiteral("Aktif"))->asBoolean()
+            ? QStringLiteral("Hatırlatılacak doğum günü yok.")
+            : QStringLiteral("Doğum günü hatırlatması kapalı (%1).").arg(SpeedButton6->text()));
 }
 
 // --- picture commands ----------------------------------------------------------------------

@@ -98,12 +98,26 @@ private:
     void buildToolBar(const WindowScale& s);
     void buildPages(const WindowScale& s);
     void nameForScreenReaders();
+    // F6 and Shift+F6 between the name list, the boxes of the page and the search box; a key
+    // of its own for the search box.
+    void buildFocusKeys();
+    int focusedPart() const;
+    void focusPart(int part);
+    void nextPart();
+    void previousPart();
+    void focusSearch();
     void buildStatusBar(const WindowScale& s);
     void buildPictureMenu();
     void pictureBoxRule();
     // One reminder for the customer the walk stands on, modal.
     void remind(const QString& birthday, double days);
     void recordCounter();
+    // A short message in the status bar that screen readers speak; empty clears it.
+    void say(const QString& text);
+    // A record-counter panel's value, with what it means for screen readers.
+    void showPanel(int panel, const QString& value);
+    // Why a command's key did nothing.
+    void refused(const QToolButton* button);
     static bool isOwnForm(const QWindow* window);
     // A draw from 0 to 99 of the animation's generator.
     int nextDraw();
@@ -132,11 +146,14 @@ private:
     DatePicker* DateTimePicker1;
     QFrame* StatusBar1;
     QList<QLabel*> panels_;
+    QLabel* message_;
+    int reminders_ = 0; // shown by the last birthday scan
     int toolBarHeight_ = 46;
     int statusHeight_ = 19;
     int gridWidth_ = 169;
     bool activated_ = false;
     QPointer<QWindow> focusBefore_;
+    QPointer<QWidget> lastBox_; // on the pages, for F6 to come back to
 
     QTimer* Timer1;
     // Fixed seed: every start shows the same sequence of faces.

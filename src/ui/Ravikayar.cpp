@@ -1,5 +1,6 @@
 #include "Ravikayar.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "Menu.h"
 #include "WindowScale.h"
@@ -25,6 +26,8 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     addHeadingBand(this, s, 259, 41);
     auto* heading = new QLabel(QStringLiteral("Doğum günü  hatırlatma ayarları. "), this);
     heading->setObjectName(QStringLiteral("Label1"));
+    Accessibility::setRole(heading, QAccessible::Heading);
+    heading->setAccessibleName(heading->text().simplified());
     s.placeAuto(heading, 16, 8);
 
     auto* box = new QFrame(this);
@@ -51,10 +54,12 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     DBEdit1->setDataField(QStringLiteral("Gun"));
     DBEdit1->setAccessibleName(QStringLiteral("Gün"));
     s.place(DBEdit1, 72, 72, 49, 21);
+    days->setBuddy(DBEdit1);
 
     auto* note =
         new ArtPicture(QStringLiteral("not"), ArtPicture::Fit::Centre, {s(32), s(32)}, this);
     note->setObjectName(QStringLiteral("Image1"));
+    note->setAccessibleName(QStringLiteral("Not simgesi"));
     s.place(note, 200, 48, 41, 41);
 
     auto* rule = new QFrame(this);

@@ -1,13 +1,19 @@
 #include "Resim.h"
 
+#include "Accessibility.h"
 #include "WindowScale.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace ravik {
 
 PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent) {
+    Accessibility::setRole(this, QAccessible::Graphic);
     setAlignment(Qt::AlignCenter);
+    // The window's one control: something for the keyboard and the screen reader to be on.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Müşterinin resmi"));
 }
 
 void PictureHolder::setPicture(const QImage& picture) {
@@ -21,6 +27,7 @@ void PictureHolder::setPicture(const QImage& picture) {
 }
 
 TResim1::TResim1() {
+    Accessibility::setRole(this, QAccessible::Dialog);
     setObjectName(QStringLiteral("Resim1"));
     setWindowTitle(QStringLiteral("Resim"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -50,6 +57,16 @@ void TResim1::showViewer(const QWidget* over) {
     show();
     raise();
     activateWindow();
+}
+
+void TResim1::keyPressEvent(QKeyEvent* event) {
+    // Closes like the close box: the viewer only shows.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TResim1::event(QEvent* event) {

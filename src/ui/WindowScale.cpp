@@ -1,5 +1,7 @@
 #include "WindowScale.h"
 
+#include "Accessibility.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,6 +64,7 @@ void centreOnScreen(QWidget* window) {
 
 void addHeadingBand(QWidget* window, const WindowScale& s, int width, int height) {
     auto* band = new QLabel(window);
+    Accessibility::setRole(band, QAccessible::Client); // a background: read as a filler
     band->setObjectName(QStringLiteral("Shape1"));
     band->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
     s.place(band, 0, 0, width, height);

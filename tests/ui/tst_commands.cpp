@@ -266,6 +266,40 @@ private slots:
         QCOMPARE(menu.Table1->fieldByName("DogumGunu")->asString(), storedAfter);
         picker->calendar()->window()->hide();
     }
+
+    // Alt+Down opens the calendar; only a bare arrow steps the picker's date into the birthday.
+    void calendarKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("birthday");
+        QTest::newRow("alt+down opens")
+            << int(Qt::Key_Down) << int(Qt::AltModifier) << true << "16.06.1980";
+        QTest::newRow("ctrl+up") << int(Qt::Key_Up) << int(Qt::ControlModifier) << false
+                                 << "16.06.1980";
+        QTest::newRow("shift+down")
+            << int(Qt::Key_Down) << int(Qt::ShiftModifier) << false << "16.06.1980";
+        QTest::newRow("down steps the picker's date")
+            << int(Qt::Key_Down) << int(Qt::NoModifier) << false << "27.04.2005";
+    }
+
+    void calendarKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu) VALUES ('Ali', '16.06.1980')"});
+        TMenu1 menu(tt.dir.path());
+        auto* picker = menu.findChild<DatePicker*>("DateTimePicker1");
+        QTest::keyClick(picker, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QFETCH(bool, opens);
+        QCOMPARE(picker->calendar()->isVisible(), opens);
+        if (opens)
+            QCOMPARE(picker->calendar()->selectedDate(), QDate(1980, 6, 16));
+        QFETCH(QString, birthday);
+        QCOMPARE(menu.Table1->fieldByName("DogumGunu")->asString(), birthday);
+        QCOMPARE(shownErrors(), QStringList{});
+        picker->calendar()->window()->hide();
+    }
 };
 
 QTEST_MAIN(TestCommands)

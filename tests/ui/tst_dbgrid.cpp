@@ -161,6 +161,8 @@ struct GridFixture {
             {"End", {Qt::Key_End, {}}},
             {"CtrlHome", {Qt::Key_Home, Qt::ControlModifier}},
             {"Tab", {Qt::Key_Tab, {}}},
+            {"CtrlTab", {Qt::Key_Tab, Qt::ControlModifier}},
+            {"CtrlShiftTab", {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}},
             {"Insert", {Qt::Key_Insert, {}}},
             {"CtrlDel", {Qt::Key_Delete, Qt::ControlModifier}},
             {"Esc", {Qt::Key_Escape, {}}},
@@ -196,6 +198,8 @@ struct GridFixture {
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         } else if (token == "Focus") {
             other->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), other);
+        } else if (token == "Out") {
             QCOMPARE(QApplication::focusWidget(), other);
         } else if (token.startsWith("Answer:")) {
             ravik::Prompts::instance().queueAnswer(arg == "Ok" ? QMessageBox::Ok
@@ -449,6 +453,14 @@ void TestDBGrid::keysAndClicks_data() {
     QTest::newRow("leaving keeps an edit")
         << abc << 1 << "'Nur Focus" << QStringList{"edit"} << QStringList{"Ali", "Nur", "Can"} << 1
         << "edit" << none << abc;
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the list where Tab and Shift+Tab move between rows.
+    QTest::newRow("ctrl+tab leaves")
+        << abc << 1 << "CtrlTab Out" << none << abc << 1 << "browse" << none << abc;
+    QTest::newRow("ctrl+shift+tab leaves")
+        << abc << 1 << "CtrlShiftTab Out" << none << abc << 1 << "browse" << none << abc;
+    QTest::newRow("ctrl+tab leaves the editor with the typing")
+        << abc << 1 << "'Nur CtrlTab Out" << QStringList{"edit"} << QStringList{"Ali", "Nur", "Can"}
+        << 1 << "edit" << none << abc;
 }
 
 void TestDBGrid::keysAndClicks() {

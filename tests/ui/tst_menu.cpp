@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "ui/Application.h"
+#include "ui/Hatirlat.h"
 #include "ui/Menu.h"
 #include "ui/Resim.h"
 #include "ui/controls/DBEdit.h"
@@ -9,6 +10,7 @@
 #include "ui/controls/DBImage.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QLineEdit>
 
@@ -251,6 +253,31 @@ private slots:
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         }
         QCOMPARE(menu.findChild<QWidget*>("DBEdit4")->accessibleName(), QString("Doğum Günü"));
+    }
+
+    // What the bridge test cannot reach without a birthday today: the reminder's heading and
+    // picture. And the tooltips, which show each command's key.
+    void tooltipsAndReminderForScreenReaders() {
+        UiTables tt;
+        TMenu1 menu(tt.dir.path());
+        THatirlat1 reminder(&menu);
+        const struct {
+            const char* button;
+            QString tip;
+        } tips[] = {{"SpeedButton1", "Yeni Ekle (Ctrl+N)"},     {"SpeedButton5", "Sil (F8)"},
+                    {"SpeedButton2", "Bul (Ctrl+F)"},           {"SpeedButton6", "Ayarlar (F4)"},
+                    {"SpeedButton8", "Kimin Doğum Günü? (F5)"}, {"SpeedButton3", "Kaydet (Ctrl+S)"},
+                    {"SpeedButton4", "Vazgeç (Ctrl+G)"}};
+        for (const auto& t : tips)
+            QCOMPARE(menu.findChild<QAbstractButton*>(t.button)->toolTip(), t.tip);
+        QAccessibleInterface* heading =
+            QAccessible::queryAccessibleInterface(reminder.findChild<QWidget*>("Label1"));
+        QCOMPARE(heading->role(), QAccessible::Heading);
+        QCOMPARE(heading->text(QAccessible::Name), QString("Doğum Günü!"));
+        QAccessibleInterface* picture =
+            QAccessible::queryAccessibleInterface(reminder.findChild<QWidget*>("Image1"));
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QVERIFY(!picture->text(QAccessible::Name).isEmpty());
     }
 
     // The tool-bar commands from the keyboard; a hidden button's key does nothing, and no

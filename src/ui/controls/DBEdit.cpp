@@ -47,6 +47,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
     link_.onUpdateData = [this] { handOver(); };
     link_.onEditingChange = [this] { fitToField(); };
     connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    connect(this, &QLineEdit::textChanged, this, &DBEdit::describeBirthday);
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { skipped_ = false; });
     fitToField();
 }
@@ -55,6 +56,18 @@ void DBEdit::setBirthdayMask(bool on) {
     birthday_ = on;
     fitToField();
     showValue();
+    describeBirthday();
+}
+
+// The template's separators read as ".." on an empty box: say that it is empty, and its form.
+void DBEdit::describeBirthday() {
+    if (!birthday_)
+        return;
+    const QString sep = activeFormat().dateSeparator;
+    const QString form = QStringLiteral("GG%1AA%1YYYY biçiminde gün, ay, yıl").arg(sep);
+    QString digits = content();
+    digits.remove(sep).remove(kBlank);
+    setAccessibleDescription(digits.trimmed().isEmpty() ? QStringLiteral("Boş; ") + form : form);
 }
 
 bool DBEdit::isNumeric() const {

@@ -43,6 +43,7 @@ private:
     void handOver();
     void takeFocusBack();
     void typeSeparator();
+    void describeBirthday();
 
     bool birthday_ = false;
     bool editView_ = false; // showing the edit text (focused), not the display text

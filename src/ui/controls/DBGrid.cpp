@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -67,6 +68,7 @@ protected:
 class NameEditor : public QLineEdit {
 public:
     NameEditor(DBGrid* grid, QWidget* parent) : QLineEdit(parent), grid_(grid) {
+        setAccessibleName(QStringLiteral("İsim"));
         setFrame(false);
         // Paste or undo from a menu, or a drop, would change the text past the edit check.
         setContextMenuPolicy(Qt::NoContextMenu);
@@ -126,6 +128,13 @@ public:
         // character replaces survives the edit that character starts.
         if (!e->isModified() && e->text() != name)
             e->setText(name);
+    }
+
+    // Ctrl+Tab leaves the list from its editor too; plain Tab stays the editor's next row.
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && grid_->leaveKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -366,7 +375,54 @@ bool DBGrid::recordKey(QKeyEvent* event, bool fromEditor) {
     }
 }
 
+// Tab and Shift+Tab move between the rows; with Ctrl they leave the list the way Tab leaves any
+// other box, so the keyboard is never trapped here.
+bool DBGrid::leaveKey(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier))
+        return false;
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    // Past the grid's own Tab handling, which would move a row.
+    QWidget::focusNextPrevChild(!back);
+    event->accept();
+    return true;
+}
+
+// Only the focused widget may tell a screen reader it has the focus: a move made from the
+// search box or a box on the pages changes the current cell silently.
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused == this || (focused && isAncestorOf(focused)))
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+void DBGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // After the list's own focus event, which Qt sends once this handler is done.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &DBGrid::focusCurrentCell, Qt::QueuedConnection);
+}
+
+// Coming into the list, the screen reader reads the current customer, not only the list's name.
+void DBGrid::focusCurrentCell() {
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell =
+        cells ? cells->cellAt(currentIndex().row(), currentIndex().column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* event) {
+    if (leaveKey(event))
+        return;
     // A move lands on what storage holds now, never on a customer another program removed.
     if (Dataset* ds = dataset())
         ds->refresh();

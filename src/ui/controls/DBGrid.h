@@ -39,6 +39,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -46,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class NameEditor;
@@ -69,6 +71,8 @@ private:
     void dropEditor();
     void syncCurrent();
     bool recordKey(QKeyEvent* event, bool fromEditor);
+    bool leaveKey(QKeyEvent* event);
+    void focusCurrentCell();
     void typeName(QKeyEvent* event);
     void goToRow(int row, bool always);
     void moveUp();

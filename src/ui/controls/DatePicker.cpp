@@ -19,6 +19,12 @@ DatePicker::DatePicker(QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     popup_ = new QWidget(this, Qt::Popup);
     calendar_ = new QCalendarWidget(popup_);
+    // Turkish month and day names whatever the system's language, like the program's dates.
+    calendar_->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    calendar_->setAccessibleName(QStringLiteral("Takvim"));
+    // The day grid takes the focus in the calendar's place.
+    if (QWidget* days = calendar_->focusProxy())
+        days->setAccessibleName(QStringLiteral("Günler"));
     calendar_->setDateRange(kFirstDay, kLastDay);
     auto* layout = new QVBoxLayout(popup_);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -58,7 +64,18 @@ void DatePicker::pick(QDate date) {
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
-    const int step = event->key() == Qt::Key_Up ? 1 : event->key() == Qt::Key_Down ? -1 : 0;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // Alt+Down opens the calendar, as on every date box of the desktop.
+    if (mods == Qt::AltModifier && event->key() == Qt::Key_Down) {
+        dropDown();
+        event->accept();
+        return;
+    }
+    // Only the bare arrows step the date: nothing changes a birthday by a modified key.
+    const int step = mods != Qt::NoModifier         ? 0
+                     : event->key() == Qt::Key_Up   ? 1
+                     : event->key() == Qt::Key_Down ? -1
+                                                    : 0;
     if (step == 0 || date_.addDays(step) < kFirstDay || date_.addDays(step) > kLastDay) {
         QToolButton::keyPressEvent(event);
         return;

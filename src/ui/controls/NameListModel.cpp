@@ -92,6 +92,19 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
 QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::TextAlignmentRole && orientation == Qt::Vertical)
         return int(Qt::AlignCenter);
+    // The marks are pictures to the eye; a screen reader says what they mean.
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Vertical) {
+        if (section != cur_)
+            return QString();
+        switch (markState_) {
+        case Dataset::State::Edit:
+            return QStringLiteral("Değiştiriliyor");
+        case Dataset::State::Insert:
+            return QStringLiteral("Yeni kayıt");
+        default:
+            return QStringLiteral("Seçili kayıt");
+        }
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

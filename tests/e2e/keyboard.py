@@ -1,0 +1,144 @@
+# From start-up the keyboard alone reaches every box, page and the search box and comes back
+# to the name list; Tab in the list still moves between rows; the calendar opens on Alt+Down.
+# The screen reader is told of the focus only by the widget that has it.
+import datetime
+import os
+import sqlite3
+
+import pyatspi
+from atspi import Program, fail, find, text_of
+
+p = Program()
+LIST = ("table", "table cell")
+
+
+def expect_list(after):
+    p.wait(lambda: p.focused and p.focused[0] in LIST, "the focus in the list after " + after)
+
+
+def no_list_focus(events, after):
+    for kind, detail, r, name in events:
+        if kind.startswith("object:state-changed:focused") and detail == 1 and r in LIST:
+            fail("%s: the list claimed the focus for %r" % (after, name))
+
+
+# Start-up: the list has the focus (the birthday scan left the last customer current); Tab and
+# Shift+Tab move between its rows.
+p.wait(lambda: find(p.app, "table", "Müşteriler").getState().contains(pyatspi.STATE_FOCUSED),
+       "the focus in the list at start-up")
+p.key("Home")
+p.expect_focus("table cell", "Ayşe Yılmaz", "Home in the list")
+p.key("Tab")
+p.expect_focus("table cell", "Berk Demir", "Tab in the list")
+p.key("shift+Tab")
+p.expect_focus("table cell", "Ayşe Yılmaz", "Shift+Tab in the list")
+p.key("Tab")
+p.expect_focus("table cell", "Berk Demir", "Tab in the list")
+
+# Ctrl+Tab leaves the list for the pages; Tab walks the boxes of the first page and comes back
+# to the list (Berk has no picture, the search box is hidden).
+p.key("ctrl+Tab")
+p.wait(lambda: p.focused and p.focused[0] in ("page tab list", "page tab"), "the page tabs")
+boxes = [("text", "İsim [Adı Soyadı veya Ünvanı]"), ("text", "1. Adres"),
+         ("text", "Telefonlar 1"), ("text", "Telefonlar 2"), ("text", "Doğum Günü"),
+         ("push button", "Doğum Günü takvimi"), ("text", "2. Adres")]
+for r, name in boxes:
+    p.key("Tab")
+    p.expect_focus(r, name, "Tab")
+p.key("Tab")
+expect_list("Tab on the last box")
+p.key("ctrl+shift+Tab")
+p.expect_focus("text", "2. Adres", "Ctrl+Shift+Tab in the list")
+
+# F6 and Shift+F6 between the list and the box last used.
+p.key("F6")
+expect_list("F6 from a box")
+p.key("F6")
+p.expect_focus("text", "2. Adres", "F6 from the list")
+p.key("shift+F6")
+expect_list("Shift+F6 from a box")
+
+# Every page from the tab row, and its first box.
+p.key("ctrl+Tab")
+for page, first in [("Yapılan İşlemler", "Yapılan İşlemler"), ("Notlar", "Not 1"),
+                    ("Ücret", "Ücret")]:
+    p.key("Right")
+    p.expect_focus("page tab", page, "Right on the tab row")
+    p.key("Tab")
+    p.expect_focus("text", first, "Tab from the tab row")
+    p.key("shift+Tab")
+p.key("Left", "Left", "Left")
+p.expect_focus("page tab", "Genel Bilgiler", "Left on the tab row")
+
+# The search box has a key of its own; typing there moves the current customer without the
+# list claiming the focus, and F6 comes back to the list.
+p.key("ctrl+shift+f")
+p.expect_focus("text", "Bul", "Ctrl+Shift+F")
+p.take_events()
+p.type("ce")
+p.wait(lambda: find(p.app, "table cell", "Berk Demir") is None, "the list narrowed")
+no_list_focus(p.take_events(), "typing in the search box")
+p.key("BackSpace", "BackSpace")
+p.wait(lambda: find(p.app, "table cell", "Berk Demir"), "the whole list again")
+no_list_focus(p.take_events(), "emptying the search box")
+p.key("F6")
+expect_list("F6 from the search box")
+p.key("shift+F6")
+p.expect_focus("text", "Bul", "Shift+F6 from the list")
+p.key("ctrl+f")  # Bul hides the box, and the focus goes on to the list
+expect_list("hiding the search box")
+
+# A new record made from a box: the box keeps the focus and the list stays quiet.
+p.key("F6")
+p.wait(lambda: p.focused and p.focused[0] == "text", "a box")
+p.take_events()
+p.key("ctrl+n")
+p.wait(lambda: find(p.app, "push button", "Kaydet").getState().contains(pyatspi.STATE_SHOWING),
+       "the editing look")
+p.key("ctrl+g")
+no_list_focus(p.take_events(), "Ctrl+N and Ctrl+G in a box")
+
+# The calendar: Alt+Down opens it on the birthday, in Turkish, and changes nothing; a day
+# picked there is stored.
+p.key("F6", "Home")
+p.expect_focus("table cell", "Ayşe Yılmaz", "Home in the list")
+p.key("ctrl+Tab")
+for r, name in boxes[:6]:
+    p.key("Tab")
+p.expect_focus("push button", "Doğum Günü takvimi", "Tab to the calendar")
+birthday = find(p.app, "text", "Doğum Günü")
+soon = os.environ["SOON"]
+months = ["Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos", "Eylül",
+          "Ekim", "Kasım", "Aralık"]
+day = datetime.datetime.strptime(soon, "%d.%m.%Y").date()
+
+
+def calendar_opens():
+    # The calendar's month button, in Turkish, and its day in the focus.
+    p.wait(lambda: p.shown("push button", months[day.month - 1]),
+           "the calendar open on %s, in Turkish" % soon)
+    p.expect_focus("table", "Günler", "opening the calendar")
+
+
+p.take_events()
+p.key("alt+Down")
+calendar_opens()
+if text_of(birthday) != soon:
+    fail("Alt+Down changed the birthday to " + text_of(birthday))
+p.key("Escape")
+p.expect_focus("push button", "Doğum Günü takvimi", "Escape in the calendar")
+if text_of(birthday) != soon:
+    fail("the calendar changed the birthday to " + text_of(birthday))
+p.take_events()
+p.key("alt+Down")
+calendar_opens()
+p.key("Right", "Return")
+picked = (day + datetime.timedelta(days=1)).strftime("%d.%m.%Y")
+p.wait(lambda: text_of(birthday) == picked, "the picked day %s in the box" % picked)
+p.key("ctrl+s")
+p.wait(lambda: p.shown("notification", "Kaydedildi."), "the message of Ctrl+S")
+stored = sqlite3.connect(os.path.join(os.environ["WORK"], "Veri.db")).execute(
+    "SELECT DogumGunu FROM Veri WHERE Isim = 'Ayşe Yılmaz'").fetchone()[0]
+if stored != picked:
+    fail("stored birthday %r, not %r" % (stored, picked))
+print("keyboard: all parts reached")
