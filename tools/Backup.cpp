@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "CommandLine.h"
 #include "ToolFiles.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
@@ -208,19 +209,23 @@ const QString kRestoreUsage = QStringLiteral(
 const QString kBackupsUsage = QStringLiteral("usage: ravikpro-tables backups DIR\n"
                                              "  Lists the backups in DIR/Yedekler, oldest first.");
 
+const Syntax kBackupSyntax{QStringLiteral("backup"),
+                           kBackupUsage,
+                           {QStringLiteral("--daily")},
+                           1,
+                           QStringLiteral("one folder")};
+const Syntax kRestoreSyntax{
+    QStringLiteral("restore"), kRestoreUsage, {}, 2, QStringLiteral("a folder and a backup")};
+const Syntax kBackupsSyntax{
+    QStringLiteral("backups"), kBackupsUsage, {}, 1, QStringLiteral("one folder")};
+
 } // namespace
 
 int backupMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kBackupUsage);
-    QStringList rest = args;
-    const bool daily = rest.removeAll(QStringLiteral("--daily")) > 0;
-    if (rest.size() != 1 || rest[0].startsWith(QLatin1Char('-')))
-        return usage(kBackupUsage, QStringLiteral("backup takes one folder"));
-    return runVerb([&] {
-        const QString dir = existingFolder(rest[0]);
+    return runVerb(kBackupSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
         const QDateTime now = QDateTime::currentDateTime();
-        if (daily && !backupDue(dir, now)) {
+        if (call.has("--daily") && !backupDue(dir, now)) {
             say(QStringLiteral("The newest backup is less than a day old"));
             return 0;
         }
@@ -230,26 +235,18 @@ int backupMain(const QStringList& args) {
 }
 
 int restoreMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kRestoreUsage);
-    if (args.size() != 2 || args[0].startsWith(QLatin1Char('-')) ||
-        args[1].startsWith(QLatin1Char('-')))
-        return usage(kRestoreUsage, QStringLiteral("restore takes a folder and a backup"));
-    return runVerb([&] {
-        const QString dir = existingFolder(args[0]);
-        const QString aside = restoreBackup(dir, args[1], QDateTime::currentDateTime());
-        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(args[1], aside));
+    return runVerb(kRestoreSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
+        const QString backup = call.operands[1];
+        const QString aside = restoreBackup(dir, backup, QDateTime::currentDateTime());
+        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(backup, aside));
         return 0;
     });
 }
 
 int backupsMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kBackupsUsage);
-    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
-        return usage(kBackupsUsage, QStringLiteral("backups takes one folder"));
-    return runVerb([&] {
-        const QString dir = existingFolder(args[0]);
+    return runVerb(kBackupsSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
         for (const BackupInfo& b : listBackups(dir))
             say(QStringLiteral("%1  %2").arg(
                 b.name, b.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));

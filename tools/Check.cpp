@@ -1,5 +1,6 @@
 #include "Check.h"
 
+#include "CommandLine.h"
 #include "ToolFiles.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
@@ -42,6 +43,8 @@ const QString kCheckUsage = QStringLiteral(
     "  Checks Veri.db and Ayar.db in the folder DIR: intact files, the layout RavikPro\n"
     "  expects, birthdays that read as dates and pictures that read as bitmaps. Exit status 1\n"
     "  when a table is missing, damaged or of another layout, or a picture does not read.");
+const Syntax kCheckSyntax{
+    QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
 
 } // namespace
 
@@ -80,6 +83,7 @@ CheckReport checkTables(const QString& dir) {
                 }
             }
         }
+        r.counted = true;
     } catch (const Error& e) {
         r.problems << e.message();
     }
@@ -87,18 +91,17 @@ CheckReport checkTables(const QString& dir) {
 }
 
 int checkMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kCheckUsage);
-    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
-        return usage(kCheckUsage, QStringLiteral("check takes one folder"));
-    return runVerb([&] {
-        const CheckReport r = checkTables(existingFolder(args[0]));
-        say(QStringLiteral("Customers: %1").arg(r.customers));
-        say(QStringLiteral("Pictures: %1").arg(r.pictures));
-        say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
-        say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
+    return runVerb(kCheckSyntax, args, [](const Call& call) {
+        const CheckReport r = checkTables(existingFolder(call.operands[0]));
+        // Counts of a table that could not be read to the end would only mislead.
+        if (r.counted) {
+            say(QStringLiteral("Customers: %1").arg(r.customers));
+            say(QStringLiteral("Pictures: %1").arg(r.pictures));
+            say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
+            say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
+        }
         for (const QString& p : r.problems)
-            complain(p);
+            complainAs(p);
         say(r.problems.isEmpty() ? QStringLiteral("All is well")
                                  : QStringLiteral("Problems found: %1").arg(r.problems.size()));
         return r.problems.isEmpty() ? 0 : 1;

@@ -11,6 +11,7 @@ struct CheckReport {
     int pictures = 0;
     int unreadableBirthdays = 0;
     int unreadablePictures = 0;
+    bool counted = false; // the customers were read to the end, so the counts hold
 };
 
 // Both tables of `dir`: present, intact, in our layout; and what the customers hold.

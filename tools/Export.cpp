@@ -1,5 +1,6 @@
 #include "Export.h"
 
+#include "CommandLine.h"
 #include "ToolFiles.h"
 #include "data/BalanceRule.h"
 #include "data/Dataset.h"
@@ -173,6 +174,12 @@ const QString kExportUsage = QStringLiteral(
     "  --vcard  address-book cards (vCard 4.0) with names, telephones, addresses, birthdays,\n"
     "           notes, the work log and the picture\n"
     "  --force  replace FILE when it exists");
+const Syntax kExportSyntax{
+    QStringLiteral("export"),
+    kExportUsage,
+    {QStringLiteral("--csv"), QStringLiteral("--vcard"), QStringLiteral("--force")},
+    2,
+    QStringLiteral("a file and a folder")};
 
 } // namespace
 
@@ -219,22 +226,13 @@ QByteArray customersVCard(const QString& dir) {
 }
 
 int exportMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kExportUsage);
-    QStringList rest = args;
-    const bool force = rest.removeAll(QStringLiteral("--force")) > 0;
-    if (rest.size() != 3 ||
-        (rest[0] != QLatin1String("--csv") && rest[0] != QLatin1String("--vcard")))
-        return usage(kExportUsage,
-                     QStringLiteral("export takes --csv or --vcard, a file and a folder"));
-    if (rest[1].startsWith(QLatin1Char('-')) || rest[2].startsWith(QLatin1Char('-')))
-        return usage(kExportUsage, QStringLiteral("export takes a file and a folder"));
-    return runVerb([&] {
-        const QString dir = existingFolder(rest[2]);
-        const QByteArray bytes =
-            rest[0] == QLatin1String("--csv") ? customersCsv(dir) : customersVCard(dir);
-        writePrivateFile(rest[1], bytes, force);
-        say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, rest[1]));
+    return runVerb(kExportSyntax, args, [](const Call& call) {
+        if (call.has("--csv") == call.has("--vcard"))
+            throw UsageError(QStringLiteral("takes one of --csv and --vcard"));
+        const QString dir = existingFolder(call.operands[1]);
+        const QByteArray bytes = call.has("--csv") ? customersCsv(dir) : customersVCard(dir);
+        writePrivateFile(call.operands[0], bytes, call.has("--force"));
+        say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, call.operands[0]));
         return 0;
     });
 }

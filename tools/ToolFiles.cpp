@@ -25,37 +25,6 @@ QString systemReason() {
 
 } // namespace
 
-void say(const QString& text) {
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-void complain(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-
-bool asksHelp(const QStringList& args) {
-    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
-}
-
-int usage(const QString& text, const QString& complaint) {
-    if (complaint.isEmpty()) {
-        say(text);
-        return 0;
-    }
-    complain(QStringLiteral("ravikpro-tables: ") + complaint);
-    complain(text);
-    return 2;
-}
-
-int runVerb(const std::function<int()>& work) {
-    try {
-        return work();
-    } catch (const Error& e) {
-        complain(QStringLiteral("ravikpro-tables: ") + e.message());
-        return 1;
-    }
-}
-
 QString existingFolder(const QString& arg) {
     const QFileInfo dir(arg);
     const QString where = dir.absoluteFilePath();
