@@ -1,8 +1,8 @@
 #include "Backup.h"
 
+#include "Check.h"
 #include "CommandLine.h"
 #include "ToolFiles.h"
-#include "data/SqliteStore.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
 
@@ -36,17 +36,11 @@ QString freeStampedName(const QString& parent, const QDateTime& now) {
 }
 
 // Both table files of a backup (or of a tables folder) in good order: present, intact, our layout.
-void checkTables(const QString& folder) {
-    for (const TableDef* def : tableDefs()) {
-        const QString path = QDir(folder).filePath(def->fileName);
-        if (!QFileInfo(path).isFile())
-            throw Error(QStringLiteral("%1 does not exist").arg(path));
-        const QString integrity = integrityOf(path);
-        if (integrity != QLatin1String("ok"))
-            throw Error(QStringLiteral("%1 is damaged: %2").arg(path, integrity));
-        SqliteStore store(*def);
-        store.open(path);
-    }
+void requireSoundTables(const QString& folder) {
+    QStringList problems;
+    for (const TableDef* def : tableDefs())
+        if (!tableSound(folder, *def, problems))
+            throw Error(problems.first());
 }
 
 void removeBackup(const BackupInfo& b) {
@@ -114,7 +108,7 @@ BackupInfo makeBackup(const QString& dir, const QDateTime& now) {
     try {
         for (const TableDef* def : tableDefs())
             copyTable(QDir(dir).filePath(def->fileName), QDir(partial).filePath(def->fileName));
-        checkTables(partial);
+        requireSoundTables(partial);
     } catch (...) {
         removeBackup({name, partial, now});
         throw;
@@ -148,7 +142,7 @@ QString restoreBackup(const QString& dir, const QString& backup, const QDateTime
     if (!QFileInfo(from).isDir())
         throw Error(QStringLiteral("There is no backup %1 (ravikpro-tables backups %2 lists them)")
                         .arg(backup, dir));
-    checkTables(from);
+    requireSoundTables(from);
 
     const QString asideParent = QDir(dir).filePath(QStringLiteral("Kenara"));
     makePrivateFolder(asideParent);

@@ -6,7 +6,7 @@
 #include "data/Field.h"
 #include "data/Picture.h"
 #include "data/SqliteStore.h"
-#include "text/Conversions.h"
+#include "text/BirthdayText.h"
 #include "text/Errors.h"
 
 #include <QDir>
@@ -14,9 +14,6 @@
 
 namespace ravik::tools {
 
-namespace {
-
-// Whether the file is there, intact and in our layout; what is wrong goes into `problems`.
 bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) {
     const QString path = QDir(dir).filePath(def.fileName);
     if (!QFileInfo(path).isFile()) {
@@ -37,6 +34,8 @@ bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) 
     }
     return true;
 }
+
+namespace {
 
 const QString kCheckUsage = QStringLiteral(
     "usage: ravikpro-tables check DIR\n"
@@ -62,13 +61,8 @@ CheckReport checkTables(const QString& dir) {
         const FormatSettings fs = FormatSettings::turkish();
         for (t.first(); !t.eof(); t.next()) {
             ++r.customers;
-            if (const QString text = born->peekString(); !text.isEmpty()) {
-                try {
-                    strToDate(text, fs);
-                } catch (const ConvertError&) {
-                    ++r.unreadableBirthdays;
-                }
-            }
+            if (const auto day = readBirthday(born->peekString(), fs); day && !day->isValid())
+                ++r.unreadableBirthdays;
             if (picture->blobSize() > 0) {
                 ++r.pictures;
                 try {

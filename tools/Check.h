@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace ravik {
+struct TableDef;
+}
+
 namespace ravik::tools {
 
 struct CheckReport {
@@ -13,6 +17,10 @@ struct CheckReport {
     int unreadablePictures = 0;
     bool counted = false; // the customers were read to the end, so the counts hold
 };
+
+// Whether the table file of `def` in `dir` is there, intact and in our layout; what is wrong
+// goes into `problems`.
+bool tableSound(const QString& dir, const TableDef& def, QStringList& problems);
 
 // Both tables of `dir`: present, intact, in our layout; and what the customers hold.
 CheckReport checkTables(const QString& dir);

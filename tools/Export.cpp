@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Picture.h"
+#include "text/BirthdayText.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
@@ -35,15 +36,6 @@ QString money(const Field* f) {
 QString date(const Field* f) {
     const QDate d = f->value().toDate();
     return d.isValid() ? dateToStr(d, FormatSettings::turkish()) : QString();
-}
-
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // The field as its column shows it; the picture has no place in a spreadsheet.
@@ -93,16 +85,6 @@ void addLine(QByteArray& out, const QString& line) {
     out += "\r\n";
 }
 
-QDate birthday(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return {};
-    try {
-        return strToDate(text, FormatSettings::turkish());
-    } catch (const ConvertError&) {
-        return {};
-    }
-}
-
 QString field(const Dataset& t, const char* name) {
     return t.fieldByName(QLatin1String(name))->asString();
 }
@@ -129,7 +111,9 @@ void addCard(QByteArray& out, const Dataset& t) {
     };
     address("Adres", "home");
     address("IsAdres", "work");
-    if (const QDate born = birthday(field(t, "DogumGunu")); born.isValid())
+    if (const QDate born =
+            readBirthday(field(t, "DogumGunu"), FormatSettings::turkish()).value_or(QDate());
+        born.isValid())
         addLine(out, QStringLiteral("BDAY:") + born.toString(QStringLiteral("yyyyMMdd")));
     QStringList notes;
     for (const char* n : {"Not1", "Not2", "Not3", "Not4", "Not5"})
@@ -211,7 +195,7 @@ QByteArray customersCsv(const QString& dir) {
     for (t->first(); !t->eof(); t->next()) {
         QStringList row;
         for (const Field* f : columns)
-            row << csvField(columnText(f));
+            row << csvField(columnText(f), QLatin1Char(';'));
         out += row.join(QLatin1Char(';')).toUtf8() + "\r\n";
     }
     return out;
