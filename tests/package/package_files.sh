@@ -43,27 +43,28 @@ grep -qx 'Name\[tr\]=RavikPro\|Name=RavikPro' "$root/usr/share/applications/ravi
 grep -q '^Comment\[tr\]=Müşteri' "$root/usr/share/applications/ravikpro.desktop" ||
     fail "no Turkish comment"
 grep -qx 'Categories=Office;' "$root/usr/share/applications/ravikpro.desktop" || fail "not in Office"
+# Output is read whole before grep: grep -q stopping early would fail the pipe under pipefail.
 for page in ravikpro ravikpro-launch ravikpro-tables; do
     gz=$root/usr/share/man/man1/$page.1.gz
     warnings=$(LC_ALL=C.UTF-8 man --warnings=all -l "$gz" 2>&1 >/dev/null) || fail "man $page failed"
     [ -z "$warnings" ] || fail "man $page warns: $warnings"
     for width in 40 60 80 120; do
         # groff's hyphen (U+2010) at a line end is a word it split.
-        if LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$gz" 2>/dev/null | grep -q $'\u2010$'; then
+        if grep -q $'\u2010$' <<<"$(LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$gz" 2>/dev/null)"; then
             fail "man $page splits a word at width $width"
         fi
     done
 done
-zcat "$root/usr/share/man/man1/ravikpro-tables.1.gz" | grep -q '^\.B ravikpro\\-tables import' ||
+grep -q '^\.B ravikpro\\-tables import' <<<"$(zcat "$root/usr/share/man/man1/ravikpro-tables.1.gz")" ||
     fail "the manual page lacks import"
 
 for program in ravikpro ravikpro-tables; do
     elf=$root/usr/bin/$program
-    readelf -d "$elf" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not linked with -z now"
-    readelf -S "$elf" | grep -qE '\.comment|\.symtab|\.debug' && fail "$program is not stripped"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -d "$elf")" || fail "$program is not linked with -z now"
+    grep -qE '\.comment|\.symtab|\.debug' <<<"$(readelf -S "$elf")" && fail "$program is not stripped"
 done
 # The verbs format their lines with fprintf, which _FORTIFY_SOURCE turns into its checked form.
-readelf -W --dyn-syms "$root/usr/bin/ravikpro-tables" | grep -q ' __fprintf_chk@' ||
+grep -q ' __fprintf_chk@' <<<"$(readelf -W --dyn-syms "$root/usr/bin/ravikpro-tables")" ||
     fail "ravikpro-tables is not built with _FORTIFY_SOURCE"
 
 lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
