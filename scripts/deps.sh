@@ -49,6 +49,8 @@ ravik_build_release() {
     (
         cd "$ravik_root" # dpkg-buildflags maps this folder out of the debugging paths
         eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+        # The package ships no debugging symbols: -g would only slow the build.
+        CXXFLAGS=$(sed 's/\(^\| \)-g\( \|$\)/ /' <<<"$CXXFLAGS")
         cmake -S "$ravik_root" -B "$ravik_root/build-release" -DCMAKE_BUILD_TYPE=Release \
             -DRAVIK_WERROR=ON -DBUILD_TESTING=OFF -DRAVIK_BENCH="${RAVIK_BENCH:-ON}" \
             -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
