@@ -1,6 +1,6 @@
 #include "ParadoxWriter.h"
 
-#include "data/ParadoxTable.h"
+#include "paradox/ParadoxTable.h"
 #include "text/Errors.h"
 
 #include <QDate>

@@ -1,5 +1,7 @@
 #include "Backup.h"
 
+#include "Check.h"
+#include "CommandLine.h"
 #include "SignalCleanup.h"
 #include "ToolFiles.h"
 #include "data/FolderLock.h"
@@ -62,17 +64,11 @@ void makeNewFolder(const QString& path) {
 }
 
 // Both table files of a backup (or of a tables folder) in good order: present, intact, our layout.
-void checkTables(const QString& folder) {
-    for (const TableDef* def : tableDefs()) {
-        const QString path = QDir(folder).filePath(def->fileName);
-        if (!QFileInfo(path).isFile())
-            throw Error(QStringLiteral("%1 does not exist").arg(path));
-        const QString integrity = integrityOf(path);
-        if (integrity != QLatin1String("ok"))
-            throw Error(QStringLiteral("%1 is damaged: %2").arg(path, integrity));
-        SqliteStore store(*def);
-        store.open(path);
-    }
+void requireSoundTables(const QString& folder) {
+    QStringList problems;
+    for (const TableDef* def : tableDefs())
+        if (!tableSound(folder, *def, problems))
+            throw Error(problems.first());
 }
 
 // Removes what this tool puts into a backup folder (the tables and their journals), then the
@@ -140,7 +136,7 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
             made.add(to + kJournal);
             copyTable(QDir(dir).filePath(def->fileName), to);
         }
-        checkTables(partial);
+        requireSoundTables(partial);
     } catch (...) {
         made.removeNow();
         throw;
@@ -261,7 +257,7 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
     if (!backupsLock->locked())
         throw busyError(dir);
     const QString from = find();
-    checkTables(from);
+    requireSoundTables(from);
     const FolderLock tablesLock(dir, FolderLock::Mode::Exclusive, 0);
     if (!tablesLock.locked())
         throw Error(QStringLiteral("RavikPro is running on %1; close it, then restore").arg(dir));
@@ -372,19 +368,23 @@ const QString kRestoreUsage = QStringLiteral(
 const QString kBackupsUsage = QStringLiteral("usage: ravikpro-tables backups DIR\n"
                                              "  Lists the backups in DIR/Yedekler, oldest first.");
 
+const Syntax kBackupSyntax{QStringLiteral("backup"),
+                           kBackupUsage,
+                           {QStringLiteral("--daily")},
+                           1,
+                           QStringLiteral("one folder")};
+const Syntax kRestoreSyntax{
+    QStringLiteral("restore"), kRestoreUsage, {}, 2, QStringLiteral("a folder and a backup")};
+const Syntax kBackupsSyntax{
+    QStringLiteral("backups"), kBackupsUsage, {}, 1, QStringLiteral("one folder")};
+
 } // namespace
 
 int backupMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kBackupUsage);
-    QStringList rest = args;
-    const bool daily = rest.removeAll(QStringLiteral("--daily")) > 0;
-    if (rest.size() != 1 || rest[0].startsWith(QLatin1Char('-')))
-        return usage(kBackupUsage, QStringLiteral("backup takes one folder"));
-    return runVerb([&] {
-        const QString dir = existingFolder(rest[0]);
+    return runVerb(kBackupSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
         const QDateTime now = QDateTime::currentDateTime();
-        if (!daily)
+        if (!call.has("--daily"))
             say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
         else if (const auto made = makeDailyBackup(dir, now))
             say(QStringLiteral("Backup made: %1").arg(made->path));
@@ -396,29 +396,21 @@ int backupMain(const QStringList& args) {
 }
 
 int restoreMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kRestoreUsage);
-    if (args.size() != 2 || args[0].startsWith(QLatin1Char('-')) ||
-        args[1].startsWith(QLatin1Char('-')))
-        return usage(kRestoreUsage, QStringLiteral("restore takes a folder and a backup"));
-    return runVerb([&] {
-        const QString dir = existingFolder(args[0]);
-        const RestoreInfo r = restoreBackup(dir, args[1], QDateTime::currentDateTime());
+    return runVerb(kRestoreSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
+        const QString backup = call.operands[1];
+        const RestoreInfo r = restoreBackup(dir, backup, QDateTime::currentDateTime());
         for (const QString& table : r.keptAsBytes)
             say(QStringLiteral("SQLite could not read %1; it was set aside byte for byte")
                     .arg(table));
-        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(args[1], r.aside));
+        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(backup, r.aside));
         return 0;
     });
 }
 
 int backupsMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kBackupsUsage);
-    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
-        return usage(kBackupsUsage, QStringLiteral("backups takes one folder"));
-    return runVerb([&] {
-        const QString dir = existingFolder(args[0]);
+    return runVerb(kBackupsSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
         for (const BackupInfo& b : listBackups(dir))
             say(QStringLiteral("%1  %2").arg(
                 b.name, b.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));

@@ -1,12 +1,13 @@
 #include "Check.h"
 
 #include "Backup.h"
+#include "CommandLine.h"
 #include "ToolFiles.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Picture.h"
 #include "data/SqliteStore.h"
-#include "text/Conversions.h"
+#include "text/BirthdayText.h"
 #include "text/Errors.h"
 
 #include <QDir>
@@ -14,9 +15,6 @@
 
 namespace ravik::tools {
 
-namespace {
-
-// Whether the file is there, intact and in our layout; what is wrong goes into `problems`.
 bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) {
     const QString path = QDir(dir).filePath(def.fileName);
     if (!QFileInfo(path).isFile()) {
@@ -38,6 +36,8 @@ bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) 
     return true;
 }
 
+namespace {
+
 // An icon file as the picture command stores it: its bytes as they were in the file.
 bool isIcon(const QByteArray& bytes) {
     const auto u16 = [&](int at) { return uchar(bytes[at]) | uchar(bytes[at + 1]) << 8; };
@@ -51,6 +51,8 @@ const QString kCheckUsage = QStringLiteral(
     "  expects, birthdays that read as dates and pictures that read as bitmaps (icons are\n"
     "  counted: the picture box does not show them). Exit status 1 when a table is missing,\n"
     "  damaged or of another layout, or a picture does not read.");
+const Syntax kCheckSyntax{
+    QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
 
 } // namespace
 
@@ -69,13 +71,8 @@ CheckReport checkTables(const QString& dir) {
         const FormatSettings fs = FormatSettings::turkish();
         for (t.first(); !t.eof(); t.next()) {
             ++r.customers;
-            if (const QString text = born->peekString(); !text.isEmpty()) {
-                try {
-                    strToDate(text, fs);
-                } catch (const ConvertError&) {
-                    ++r.unreadableBirthdays;
-                }
-            }
+            if (const auto day = readBirthday(born->peekString(), fs); day && !day->isValid())
+                ++r.unreadableBirthdays;
             if (picture->blobSize() > 0) {
                 ++r.pictures;
                 const QByteArray bytes = picture->bytes();
@@ -95,6 +92,7 @@ CheckReport checkTables(const QString& dir) {
                 }
             }
         }
+        r.counted = true;
     } catch (const Error& e) {
         r.problems << e.message();
     }
@@ -102,21 +100,20 @@ CheckReport checkTables(const QString& dir) {
 }
 
 int checkMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kCheckUsage);
-    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
-        return usage(kCheckUsage, QStringLiteral("check takes one folder"));
-    return runVerb([&] {
-        const CheckReport r = checkTables(existingFolder(args[0]));
-        say(QStringLiteral("Customers: %1").arg(r.customers));
-        say(QStringLiteral("Pictures: %1").arg(r.pictures));
-        say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
-        say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
-        say(QStringLiteral("Icons (the picture box shows none): %1").arg(r.icons));
+    return runVerb(kCheckSyntax, args, [](const Call& call) {
+        const CheckReport r = checkTables(existingFolder(call.operands[0]));
+        // Counts of a table that could not be read to the end would only mislead.
+        if (r.counted) {
+            say(QStringLiteral("Customers: %1").arg(r.customers));
+            say(QStringLiteral("Pictures: %1").arg(r.pictures));
+            say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
+            say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
+            say(QStringLiteral("Icons (the picture box shows none): %1").arg(r.icons));
+        }
         for (const QString& w : r.warnings)
-            complain(QStringLiteral("warning: ") + w);
+            complainAs(QStringLiteral("warning: ") + w);
         for (const QString& p : r.problems)
-            complain(p);
+            complainAs(p);
         say(r.problems.isEmpty() ? QStringLiteral("All is well")
                                  : QStringLiteral("Problems found: %1").arg(r.problems.size()));
         return r.problems.isEmpty() ? 0 : 1;

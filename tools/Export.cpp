@@ -1,11 +1,13 @@
 #include "Export.h"
 
+#include "CommandLine.h"
 #include "ExportXlsx.h"
 #include "ToolFiles.h"
 #include "data/BalanceRule.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Picture.h"
+#include "text/BirthdayText.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
@@ -35,17 +37,6 @@ QString money(const Field* f) {
 QString date(const Field* f) {
     const QDate d = f->value().toDate();
     return d.isValid() ? dateToStr(d, FormatSettings::turkish()) : QString();
-}
-
-// Quoted when it holds a separator a spreadsheet's import may tick (';', ',', tab), a quote or
-// a line end: the amounts' decimal comma must not split a row.
-QString csvField(const QString& text) {
-    if (std::none_of(text.begin(), text.end(),
-                     [](QChar c) { return QStringLiteral(";,\t\"\n\r").contains(c); }))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // The field as its column shows it; the picture has no place in a spreadsheet.
@@ -102,16 +93,6 @@ void addLine(QByteArray& out, const QString& line) {
     out += "\r\n";
 }
 
-QDate birthday(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return {};
-    try {
-        return strToDate(text, FormatSettings::turkish());
-    } catch (const ConvertError&) {
-        return {};
-    }
-}
-
 QString field(const Dataset& t, const char* name) {
     return t.fieldByName(QLatin1String(name))->asString();
 }
@@ -141,7 +122,9 @@ void addCard(QByteArray& out, const Dataset& t) {
     };
     address("Adres", "home");
     address("IsAdres", "work");
-    if (const QDate born = birthday(field(t, "DogumGunu")); born.isValid())
+    if (const QDate born =
+            readBirthday(field(t, "DogumGunu"), FormatSettings::turkish()).value_or(QDate());
+        born.isValid())
         addLine(out, QStringLiteral("BDAY:") + born.toString(QStringLiteral("yyyyMMdd")));
     QStringList notes;
     for (const char* n : {"Not1", "Not2", "Not3", "Not4", "Not5"})
@@ -192,6 +175,12 @@ const QString kExportUsage = QStringLiteral(
     "           notes, the work log and the picture\n"
     "  --force  replace FILE when it is a plain file that exists\n"
     "  FILE '-' writes to standard output");
+const Syntax kExportSyntax{QStringLiteral("export"),
+                           kExportUsage,
+                           {QStringLiteral("--xlsx"), QStringLiteral("--csv"),
+                            QStringLiteral("--vcard"), QStringLiteral("--force")},
+                           2,
+                           QStringLiteral("a file and a folder")};
 
 } // namespace
 
@@ -225,7 +214,7 @@ QByteArray customersCsv(const QString& dir) {
     for (t->first(); !t->eof(); t->next()) {
         QStringList row;
         for (const Field* f : columns)
-            row << csvField(columnText(f));
+            row << csvField(columnText(f), QLatin1Char(';'));
         out += row.join(QLatin1Char(';')).toUtf8() + "\r\n";
     }
     return out;
@@ -240,26 +229,17 @@ QByteArray customersVCard(const QString& dir) {
 }
 
 int exportMain(const QStringList& args) {
-    if (asksHelp(args))
-        return usage(kExportUsage);
-    QStringList rest = args;
-    const bool force = rest.removeAll(QStringLiteral("--force")) > 0;
-    const QStringList formats{QStringLiteral("--xlsx"), QStringLiteral("--csv"),
-                              QStringLiteral("--vcard")};
-    if (rest.size() != 3 || !formats.contains(rest[0]))
-        return usage(kExportUsage,
-                     QStringLiteral("export takes --xlsx, --csv or --vcard, a file and a folder"));
-    const bool toStdout = rest[1] == QLatin1String("-");
-    if ((rest[1].startsWith(QLatin1Char('-')) && !toStdout) || rest[2].startsWith(QLatin1Char('-')))
-        return usage(kExportUsage, QStringLiteral("export takes a file and a folder"));
-    return runVerb([&] {
-        const QString dir = existingFolder(rest[2]);
-        const QByteArray bytes = rest[0] == formats[0]   ? customersXlsx(dir)
-                                 : rest[0] == formats[1] ? customersCsv(dir)
-                                                         : customersVCard(dir);
-        writePrivateFile(rest[1], bytes, force);
-        if (!toStdout)
-            say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, rest[1]));
+    return runVerb(kExportSyntax, args, [](const Call& call) {
+        if (int(call.has("--xlsx")) + int(call.has("--csv")) + int(call.has("--vcard")) != 1)
+            throw UsageError(QStringLiteral("takes one of --xlsx, --csv and --vcard"));
+        const QString dir = existingFolder(call.operands[1]);
+        const QByteArray bytes = call.has("--xlsx")  ? customersXlsx(dir)
+                                 : call.has("--csv") ? customersCsv(dir)
+                                                     : customersVCard(dir);
+        const QString& file = call.operands[0];
+        writePrivateFile(file, bytes, call.has("--force"));
+        if (file != QLatin1String("-"))
+            say(QStringLiteral("Exported the customers of %1 into %2").arg(dir, file));
         return 0;
     });
 }

@@ -1,6 +1,7 @@
+#include "CommandLine.h"
 #include "Verbs.h"
 
-#include "data/ParadoxImport.h"
+#include "paradox/ParadoxImport.h"
 #include "text/Errors.h"
 
 #include <QFileInfo>
@@ -11,9 +12,21 @@
 #include <cstdio>
 #include <unistd.h>
 
-using namespace ravik;
+namespace ravik::tools {
 
 namespace {
+
+const QString kImportUsage = QStringLiteral(
+    "usage: ravikpro-tables import SRC DIR\n"
+    "  Copies the old program's Paradox tables Veri.db (with its pictures in Veri.MB) and\n"
+    "  Ayar.db from the folder SRC into new tables Veri.db and Ayar.db in the folder DIR,\n"
+    "  which is made when missing. SRC is only read. Refuses when DIR holds either table\n"
+    "  already; on any failure nothing is written. Shows a progress bar on a terminal.");
+const Syntax kImportSyntax{QStringLiteral("import"),
+                           kImportUsage,
+                           {},
+                           2,
+                           QStringLiteral("a source folder and a target folder")};
 
 // Below this many records a table reads too fast for a bar to be worth drawing.
 constexpr qint64 kBarFrom = 5000;
@@ -45,10 +58,8 @@ public:
     }
 };
 
-} // namespace
-
 // Reads the old program's Paradox tables from `source` and writes ours into `dir`.
-int importVerb(const QString& source, const QString& dir) {
+int importTables(const QString& source, const QString& dir) {
     // Ctrl+C or a closed terminal stops the import between records, so that it still cleans up.
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
         std::signal(sig, [](int) { stopAsked = 1; });
@@ -91,3 +102,19 @@ int importVerb(const QString& source, const QString& dir) {
     out << "Start RavikPro in " << where << ".\n";
     return 0;
 }
+
+} // namespace
+
+int importMain(const QStringList& args) {
+    return runVerb(kImportSyntax, args, [](const Call& call) {
+        try {
+            return importTables(call.operands[0], call.operands[1]);
+        } catch (const Error& e) {
+            complainAs(e.message());
+            complainAs(QStringLiteral("nothing was written to %1").arg(call.operands[1]));
+            return 1;
+        }
+    });
+}
+
+} // namespace ravik::tools

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "ToolFiles.h"
 #include "Verbs.h"
 
@@ -11,12 +12,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-using namespace ravik;
+namespace ravik::tools {
+
+namespace {
+
+const QString kInitUsage = QStringLiteral(
+    "usage: ravikpro-tables init DIR\n"
+    "  Creates empty Veri.db and Ayar.db (reminders on, Gun 0) in the existing folder DIR,\n"
+    "  readable and writable by their owner only. Refuses when DIR holds either already.");
+const Syntax kInitSyntax{QStringLiteral("init"), kInitUsage, {}, 1, QStringLiteral("one folder")};
 
 // Creates empty Veri.db and Ayar.db (one settings row: Aktif on, Gun 0) in an existing folder
 // that holds neither.
-int initVerb(const QString& dirArg) {
-    const QString where = tools::existingFolder(dirArg);
+int initTables(const QString& dirArg) {
+    const QString where = existingFolder(dirArg);
     const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
     for (const TableDef* def : defs)
         if (QFileInfo::exists(QDir(where).filePath(def->fileName)))
@@ -45,3 +54,12 @@ int initVerb(const QString& dirArg) {
     say(QStringLiteral("Created Veri.db and Ayar.db in %1").arg(where));
     return 0;
 }
+
+} // namespace
+
+int initMain(const QStringList& args) {
+    return runVerb(kInitSyntax, args,
+                   [](const Call& call) { return initTables(call.operands[0]); });
+}
+
+} // namespace ravik::tools

@@ -1,5 +1,6 @@
 #include "ToolFiles.h"
 
+#include "CommandLine.h"
 #include "SignalCleanup.h"
 #include "text/Errors.h"
 
@@ -20,37 +21,6 @@ namespace ravik::tools {
 
 QString systemReason() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-void say(const QString& text) {
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-void complain(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-
-bool asksHelp(const QStringList& args) {
-    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
-}
-
-int usage(const QString& text, const QString& complaint) {
-    if (complaint.isEmpty()) {
-        say(text);
-        return 0;
-    }
-    complain(QStringLiteral("ravikpro-tables: ") + complaint);
-    complain(text);
-    return 2;
-}
-
-int runVerb(const std::function<int()>& work) {
-    try {
-        return work();
-    } catch (const Error& e) {
-        complain(QStringLiteral("ravikpro-tables: ") + e.message());
-        return 1;
-    }
 }
 
 QString existingFolder(const QString& arg) {
@@ -181,8 +151,8 @@ int withOutputChecked(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
     const QString reason = errno ? systemReason() : QString();
-    complain(QStringLiteral("ravikpro-tables: cannot write to standard output") +
-             (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    complainAs(QStringLiteral("cannot write to standard output") +
+               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     return status != 0 ? status : 1;
 }
 

@@ -6,25 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 struct sqlite3;
 
 namespace ravik::tools {
 
 // strerror(errno) as text.
 QString systemReason();
-
-// A line on standard output / standard error.
-void say(const QString& text);
-void complain(const QString& text);
-// Whether a verb's arguments ask for its usage text.
-bool asksHelp(const QStringList& args);
-// The usage text: on standard output for --help (status 0), else on standard error after the
-// complaint (status 2).
-int usage(const QString& text, const QString& complaint = {});
-// Runs a verb's work; an Error is printed ("ravikpro-tables: ...") and gives status 1.
-int runVerb(const std::function<int()>& work);
 
 // The absolute path of an existing folder; throws Error when it is missing or not a folder.
 QString existingFolder(const QString& arg);

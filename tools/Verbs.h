@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
-// The verbs of ravikpro-tables; each throws ravik::Error and returns the exit status.
-int initVerb(const QString& dir);
-int importVerb(const QString& source, const QString& dir);
-int dumpVerb(const QString& file);
+namespace ravik::tools {
 
-// One line on standard error.
-void say(const QString& text);
+// The verbs that make tables or read the old program's; each returns the exit status.
+int initMain(const QStringList& args);
+int importMain(const QStringList& args);
+int dumpMain(const QStringList& args);
+
+} // namespace ravik::tools

@@ -1,68 +1,69 @@
 // ravikpro-tables: the companion program that creates and looks after RavikPro's table files.
 #include "Backup.h"
 #include "Check.h"
+#include "CommandLine.h"
 #include "Export.h"
 #include "ToolFiles.h"
 #include "Verbs.h"
 
-#include "text/Errors.h"
-
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <utility>
 
-using namespace ravik;
-
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-}
+using namespace ravik::tools;
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "usage: ravikpro-tables VERB ...\n"
-    "  init DIR   create empty Veri.db and Ayar.db in the folder DIR\n"
-    "  import SRC DIR   copy the old program's Paradox tables (Veri.db, Veri.MB, Ayar.db)\n"
-    "                   from the folder SRC into new tables in DIR (made when missing)\n"
-    "  dump FILE.db     print a Paradox table: its header, then its records as CSV\n"
-    "  backup DIR, restore DIR BACKUP, backups DIR   backups in DIR/Yedekler\n"
-    "  export (--xlsx | --csv | --vcard) FILE DIR   every customer into a new file\n"
-    "  check DIR  integrity, layout and contents of the tables\n"
-    "'ravikpro-tables VERB --help' tells more.");
+const QString kVersion = QStringLiteral("ravikpro-tables " RAVIK_VERSION);
 
-int usage() {
-    say(kUsage);
-    return 2;
-}
+const QString kUsage =
+    kVersion +
+    QStringLiteral(
+        ": creates and looks after RavikPro's table files\n"
+        "usage: ravikpro-tables VERB [OPTION]... ARGUMENT...\n"
+        "  init DIR            create empty Veri.db and Ayar.db in the folder DIR\n"
+        "  import SRC DIR      copy the old program's Paradox tables (Veri.db, Veri.MB, Ayar.db)\n"
+        "                      from the folder SRC into new tables in DIR (made when missing)\n"
+        "  dump FILE           print a Paradox table: its header, then its records as CSV\n"
+        "  backup [--daily] DIR   copy the tables into DIR/Yedekler; with --daily only when the\n"
+        "                      newest backup is a day old or more\n"
+        "  backups DIR         list the backups in DIR/Yedekler\n"
+        "  restore DIR BACKUP  put a backup in place of the tables, the current ones kept aside\n"
+        "  export (--xlsx | --csv | --vcard) [--force] FILE DIR   every customer into the new\n"
+        "                      file FILE ('-': standard output); --force replaces FILE\n"
+        "  check DIR           integrity, layout and contents of the tables\n"
+        "  --help, -h          this text; 'ravikpro-tables VERB --help' tells more of a verb\n"
+        "  --version           the version\n"
+        "Exit status: 0 done, 1 failed (or check found a problem), 2 a wrong call.");
 
 int run(const QStringList& args) {
     using Verb = int (*)(const QStringList&);
     const std::pair<const char*, Verb> verbs[] = {
-        {"backup", tools::backupMain},   {"restore", tools::restoreMain},
-        {"backups", tools::backupsMain}, {"export", tools::exportMain},
-        {"check", tools::checkMain},
+        {"init", initMain},     {"import", importMain},   {"dump", dumpMain},
+        {"backup", backupMain}, {"restore", restoreMain}, {"backups", backupsMain},
+        {"export", exportMain}, {"check", checkMain},
     };
-    for (const auto& [name, verb] : verbs)
-        if (!args.isEmpty() && args[0] == QLatin1String(name))
-            return verb(args.mid(1));
-    if (args.value(0) == QLatin1String("--help") || args.value(1) == QLatin1String("--help"))
-        return tools::usage(kUsage);
-    const QString verb = args.value(0);
-    try {
-        if (verb == QLatin1String("init") && args.size() == 2)
-            return initVerb(args[1]);
-        if (verb == QLatin1String("import") && args.size() == 3)
-            return importVerb(args[1], args[2]);
-        if (verb == QLatin1String("dump") && args.size() == 2)
-            return dumpVerb(args[1]);
-    } catch (const Error& e) {
-        say(QStringLiteral("ravikpro-tables: ") + e.message());
-        if (verb == QLatin1String("import"))
-            say(QStringLiteral("ravikpro-tables: nothing was written to %1").arg(args[2]));
-        return 1;
+    if (args.isEmpty()) {
+        complain(kUsage);
+        return 2;
     }
-    return usage();
+    const QString first = args[0];
+    for (const auto& [name, verb] : verbs)
+        if (first == QLatin1String(name))
+            return verb(args.mid(1));
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        say(kUsage);
+        return 0;
+    }
+    if (first == QLatin1String("--version")) {
+        say(kVersion);
+        return 0;
+    }
+    complainAs(QStringLiteral("%1 '%2' ('ravikpro-tables --help' lists the verbs)")
+                   .arg(first.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option")
+                                                           : QStringLiteral("unknown verb"),
+                        first));
+    return 2;
 }
 
 } // namespace
@@ -70,5 +71,5 @@ int run(const QStringList& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // A listing, a dump or an export into a full disk or a closed pipe is no success.
-    return tools::withOutputChecked(run(app.arguments().mid(1)));
+    return withOutputChecked(run(app.arguments().mid(1)));
 }

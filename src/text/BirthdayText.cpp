@@ -1,5 +1,8 @@
 #include "BirthdayText.h"
 
+#include "Conversions.h"
+#include "Errors.h"
+
 #include <QStringList>
 
 namespace ravik {
@@ -48,6 +51,16 @@ int firstEmptyYearPosition(const QString& filled) {
         if (i >= filled.size() || !isDigit(filled.at(i)))
             return i;
     return -1;
+}
+
+std::optional<QDate> readBirthday(const QString& stored, const FormatSettings& fs) {
+    if (stored.isEmpty())
+        return std::nullopt;
+    try {
+        return strToDate(stored, fs);
+    } catch (const ConvertError&) {
+        return QDate();
+    }
 }
 
 } // namespace ravik

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "FormatSettings.h"
+
 #include <QChar>
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace ravik {
 
@@ -19,6 +24,10 @@ QString fitBirthday(const QString& stored, QChar separator);
 // The ten template positions of a filled-in text: the separators in place, digits kept and every
 // other position (empty or not a digit) as `blank`.
 QString fillBirthdayTemplate(const QString& text, QChar separator, QChar blank = QLatin1Char(' '));
+
+// A stored birthday read by the short date format, as the reminder reads it: nothing for an
+// empty text, an invalid date for one that does not read as a date.
+std::optional<QDate> readBirthday(const QString& stored, const FormatSettings& fs);
 
 // The first year position that holds no digit, or -1 when the year is complete.
 int firstEmptyYearPosition(const QString& filled);

@@ -36,6 +36,9 @@ QString formatMoneyEdit(double value, const FormatSettings& fs);
 
 // 'text' with each inner quote doubled.
 QString quotedStr(const QString& text);
+// A field of a CSV line: in double quotes, inner ones doubled, when it holds the separator, ';',
+// ',', a tab, a double quote or a line end; else as it is.
+QString csvField(const QString& text, QChar separator);
 
 // Case folding for comparing names: Turkish I/ı and İ/i, other letters by their lower case.
 QString foldTurkish(const QString& text);

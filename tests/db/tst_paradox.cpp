@@ -1,13 +1,13 @@
 // The Paradox reader over the public sample tables, code pages, the import into our tables and
 // the damaged inputs it must refuse.
 #include "ParadoxWriter.h"
-#include "data/CodePage.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
-#include "data/ParadoxImport.h"
-#include "data/ParadoxTable.h"
 #include "data/Picture.h"
 #include "data/TableDef.h"
+#include "paradox/CodePage.h"
+#include "paradox/ParadoxImport.h"
+#include "paradox/ParadoxTable.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -18,6 +18,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace ravik;
 using paradox::Table;
@@ -454,6 +457,13 @@ private slots:
                                      << "record 2, field 'Id': Id 1 does not rise";
         QTest::newRow("same folder") << "same"
                                      << "different folders";
+        QTest::newRow("no source folder") << "no source"
+                                          << "gone does not exist";
+        // The system's reason, so the owner knows what to mend; DST is the target's parent.
+        QTest::newRow("target folder cannot be made")
+            << "under a file"
+            << QStringLiteral("Cannot create the folder DST/plain/new: ") +
+                   QString::fromLocal8Bit(std::strerror(ENOTDIR));
     }
     void refused() {
         QFETCH(QString, case_);
@@ -475,13 +485,19 @@ private slots:
             QVERIFY(QFile::remove(src.filePath("Ayar.db")));
         if (case_ == "exists")
             writeAll(dst.filePath("Ayar.db"), "keep me");
-        const QString into = case_ == "same" ? src.path() : dst.path();
+        if (case_ == "under a file")
+            writeAll(dst.filePath("plain"), "keep me");
+        const QString into = case_ == "same"           ? src.path()
+                             : case_ == "under a file" ? dst.filePath("plain/new")
+                                                       : dst.path();
+        const QString from = case_ == "no source" ? src.filePath("gone") : src.path();
         const auto srcBefore = snapshot(src.path()), dstBefore = snapshot(dst.path());
         try {
-            importParadoxTables(src.path(), into);
+            importParadoxTables(from, into);
             QFAIL("imported");
         } catch (const Error& e) {
             QFETCH(QString, message);
+            message.replace("DST", dst.path());
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
         QCOMPARE(snapshot(src.path()), srcBefore);

@@ -330,11 +330,13 @@ private slots:
         tool.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables",
                    {"init", target.replace("%1", dir.path())});
         QVERIFY(tool.waitForFinished());
-        const QString said = QString::fromUtf8(tool.readAllStandardError());
-        QFETCH(QString, message);
-        QVERIFY2(said.contains(message), qPrintable(said));
         QFETCH(int, exitCode);
         QCOMPARE(tool.exitCode(), exitCode);
+        // The result on standard output, a failure on standard error.
+        const QString said = QString::fromUtf8(exitCode == 0 ? tool.readAllStandardOutput()
+                                                             : tool.readAllStandardError());
+        QFETCH(QString, message);
+        QVERIFY2(said.contains(message), qPrintable(said));
         for (const QString& f : present) // never overwritten
             QCOMPARE(digest(dir.filePath(f)),
                      QCryptographicHash::hash("keep me", QCryptographicHash::Sha256));

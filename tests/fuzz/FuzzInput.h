@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ParadoxDump.h"
-#include "data/ParadoxTable.h"
+#include "paradox/ParadoxDump.h"
+#include "paradox/ParadoxTable.h"
 
 #include <QBuffer>
 #include <QString>

@@ -1,6 +1,8 @@
 #!/bin/bash
-# The package holds exactly the programs, the desktop entry, the icons, the manual page and
-# the Debian documents; declares what it needs; and passes lintian when lintian is installed.
+# The package holds exactly the programs, the desktop entry, the icons, the manual pages and
+# the Debian documents; declares what it needs; its programs are hardened and stripped; its
+# manual pages render without a warning or a split word; and lintian finds no error and no
+# warning.
 set -euo pipefail
 deb=$(ls "$1"/ravikpro_*.deb)
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -15,7 +17,9 @@ for size in 16 22 24 32 48 64 128 256; do
     expected+=$'\n'"./usr/share/icons/hicolor/${size}x$size/apps/ravikpro.png"
 done
 expected+=$'\n'"./usr/share/icons/hicolor/scalable/apps/ravikpro.svg"
-expected+=$'\n'"./usr/share/man/man1/ravikpro-tables.1.gz"
+for page in ravikpro ravikpro-launch ravikpro-tables; do
+    expected+=$'\n'"./usr/share/man/man1/$page.1.gz"
+done
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 [ "$files" = "$(echo "$expected" | sort)" ] || fail "files differ:
 $(diff <(echo "$expected" | sort) <(echo "$files") || true)"
@@ -39,13 +43,29 @@ grep -qx 'Name\[tr\]=RavikPro\|Name=RavikPro' "$root/usr/share/applications/ravi
 grep -q '^Comment\[tr\]=Müşteri' "$root/usr/share/applications/ravikpro.desktop" ||
     fail "no Turkish comment"
 grep -qx 'Categories=Office;' "$root/usr/share/applications/ravikpro.desktop" || fail "not in Office"
-zcat "$root/usr/share/man/man1/ravikpro-tables.1.gz" | grep -q 'ravikpro-tables' ||
-    fail "manual page unreadable"
+# Output is read whole before grep: grep -q stopping early would fail the pipe under pipefail.
+for page in ravikpro ravikpro-launch ravikpro-tables; do
+    gz=$root/usr/share/man/man1/$page.1.gz
+    warnings=$(LC_ALL=C.UTF-8 man --warnings=all -l "$gz" 2>&1 >/dev/null) || fail "man $page failed"
+    [ -z "$warnings" ] || fail "man $page warns: $warnings"
+    for width in 40 60 80 120; do
+        # groff's hyphen (U+2010) at a line end is a word it split.
+        if grep -q $'\u2010$' <<<"$(LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$gz" 2>/dev/null)"; then
+            fail "man $page splits a word at width $width"
+        fi
+    done
+done
+grep -q '^\.B ravikpro\\-tables import' <<<"$(zcat "$root/usr/share/man/man1/ravikpro-tables.1.gz")" ||
+    fail "the manual page lacks import"
 
-# lintian is slow and large; CI machines without it skip this part.
-if command -v lintian >/dev/null; then
-    lintian --fail-on error --suppress-tags no-manual-page "$deb" || fail "lintian found errors"
-else
-    echo "lintian is not installed: skipped"
-fi
+for program in ravikpro ravikpro-tables; do
+    elf=$root/usr/bin/$program
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -d "$elf")" || fail "$program is not linked with -z now"
+    grep -qE '\.comment|\.symtab|\.debug' <<<"$(readelf -S "$elf")" && fail "$program is not stripped"
+done
+# The verbs format their lines with fprintf, which _FORTIFY_SOURCE turns into its checked form.
+grep -q ' __fprintf_chk@' <<<"$(readelf -W --dyn-syms "$root/usr/bin/ravikpro-tables")" ||
+    fail "ravikpro-tables is not built with _FORTIFY_SOURCE"
+
+lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 echo "package_files: ok"

@@ -547,8 +547,9 @@ print(json.dumps(cards))
         QTest::newRow("no verb") << QStringList{} << 2 << "usage:";
         QTest::newRow("backup of no folder") << QStringList{"backup", "DIR/yok"} << 1 << "yok";
         QTest::newRow("backup, unknown option")
-            << QStringList{"backup", "--hourly", "DIR"} << 2 << "usage:";
-        QTest::newRow("restore without backup") << QStringList{"restore", "DIR"} << 2 << "usage:";
+            << QStringList{"backup", "--hourly", "DIR"} << 2 << "'--hourly'";
+        QTest::newRow("restore without backup")
+            << QStringList{"restore", "DIR"} << 2 << "takes a folder and a backup";
         QTest::newRow("restore, no such backup")
             << QStringList{"restore", "DIR", "2020-01-01_000000"} << 1 << "no backup";
         QTest::newRow("restore onto itself")
@@ -565,7 +566,7 @@ print(json.dumps(cards))
             << QStringList{"export", "--csv", "DIR/bag", "--force", "DIR"} << 1
             << "bag is not a plain file";
         QTest::newRow("export without format")
-            << QStringList{"export", "DIR/a.csv", "DIR"} << 2 << "usage:";
+            << QStringList{"export", "DIR/a.csv", "DIR"} << 2 << "one of --xlsx, --csv and --vcard";
         QTest::newRow("export over a file it did not make")
             << QStringList{"export", "--csv", "DIR/mine.txt", "DIR"} << 1 << "--force";
         QTest::newRow("check of other tables")
@@ -593,6 +594,104 @@ print(json.dumps(cards))
         const QString said = p.readAllStandardOutput() + p.readAllStandardError();
         QVERIFY2(said.contains(says), qPrintable(said));
         QCOMPARE(snapshot(tt.dir.path()), before);
+    }
+
+    // What users of command-line tools expect: help on standard output with status 0, a wrong
+    // call named in one line with status 2, the version.
+    void conventions_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // what standard output starts with; "" for nothing
+        QTest::addColumn<QString>("err"); // what standard error's one line holds; "" for nothing
+        const QString version = QStringLiteral("ravikpro-tables " RAVIK_VERSION);
+        for (const char* verb :
+             {"init", "import", "dump", "backup", "backups", "restore", "export", "check"}) {
+            const QString usage = QStringLiteral("usage: ravikpro-tables %1 ").arg(verb);
+            QTest::addRow("%s --help", verb) << QStringList{verb, "--help"} << 0 << usage << "";
+            QTest::addRow("%s -h", verb) << QStringList{verb, "-h"} << 0 << usage << "";
+            QTest::addRow("%s, help after an operand", verb)
+                << QStringList{verb, "x", "--help"} << 0 << usage << "";
+            QTest::addRow("%s --bogus", verb)
+                << QStringList{verb, "--bogus", "x"} << 2 << ""
+                << QStringLiteral("ravikpro-tables: %1: unknown option '--bogus'").arg(verb);
+            QTest::addRow("%s, no operand", verb)
+                << QStringList{verb} << 2 << ""
+                << QStringLiteral("ravikpro-tables: %1 takes").arg(verb);
+        }
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << version + ": "
+                                << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << version + ": "
+                            << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version + "\n"
+                                   << "";
+        QTest::newRow("unknown verb") << QStringList{"frob", "x"} << 2 << ""
+                                      << "ravikpro-tables: unknown verb 'frob'";
+        QTest::newRow("unknown option") << QStringList{"--frob"} << 2 << ""
+                                        << "ravikpro-tables: unknown option '--frob'";
+        QTest::newRow("export, both formats")
+            << QStringList{"export", "--csv", "--vcard", "a", "b"} << 2 << ""
+            << "ravikpro-tables: export takes one of --xlsx, --csv and --vcard";
+        QTest::newRow("dump of a file called -h") << QStringList{"dump", "--", "-h"} << 1 << ""
+                                                  << "ravikpro-tables: ";
+    }
+    void conventions() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir cwd; // where "dump -- -h" looks for its file
+        QProcess p;
+        p.setWorkingDirectory(cwd.path());
+        p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables", args);
+        QVERIFY(p.waitForFinished(30000));
+        const QString said = QString::fromUtf8(p.readAllStandardOutput());
+        const QString complained = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), status);
+        if (out.isEmpty())
+            QCOMPARE(said, QString());
+        else
+            QVERIFY2(said.startsWith(out), qPrintable(said));
+        if (err.isEmpty()) {
+            QCOMPARE(complained, QString());
+        } else {
+            QVERIFY2(complained.startsWith(err), qPrintable(complained));
+            QCOMPARE(complained.count('\n'), 1);
+        }
+    }
+
+    void topUsageNamesEveryOption() {
+        QProcess p;
+        p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables", {"--help"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString said = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* part : {"init", "import", "dump", "backup", "backups", "restore", "export",
+                                 "check", "--daily", "--csv", "--vcard", "--force", "--version"})
+            QVERIFY2(said.contains(part), part);
+    }
+
+    // A table that cannot be read gets its problem named, not counts that look like an empty one.
+    void checkOfADamagedTable() {
+        TempTables tt;
+        fillCustomers(tt);
+        QFile f(tt.path("Veri.db"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(1024);
+        f.write(QByteArray(f.size(), 'x'));
+        f.close();
+        QProcess p;
+        p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables",
+                {"check", tt.dir.path()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString said = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(!said.contains("Customers:"), qPrintable(said));
+        QVERIFY2(said.contains("Problems found: 1"), qPrintable(said));
+        const QStringList problems =
+            QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!problems.isEmpty());
+        for (const QString& line : problems)
+            QVERIFY2(line.startsWith("ravikpro-tables: "), qPrintable(line));
+        QVERIFY2(problems[0].contains("Veri.db"), qPrintable(problems[0]));
     }
 
     void exportReplacesOnlyWhenAsked() {

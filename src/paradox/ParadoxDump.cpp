@@ -1,6 +1,7 @@
 #include "ParadoxDump.h"
 
 #include "ParadoxTable.h"
+#include "text/Conversions.h"
 
 #include <QDateTime>
 
@@ -9,14 +10,6 @@
 namespace ravik::paradox {
 
 namespace {
-
-QString csvCell(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
 
 // Years outside 0..9999 too, which Qt's ISO form leaves empty.
 QString dateText(const QDate& d) {
@@ -94,12 +87,12 @@ void dump(Table& table, QTextStream& out) {
     out << "\n";
     QStringList cells;
     for (const FieldInfo& f : t.fields)
-        cells.append(csvCell(f.name));
+        cells.append(csvField(f.name, QLatin1Char(',')));
     out << cells.join(QLatin1Char(',')) << "\n";
     while (table.next()) {
         cells.clear();
         for (int i = 0; i < t.fields.size(); ++i)
-            cells.append(csvCell(cellText(t.fields[i], table.value(i))));
+            cells.append(csvField(cellText(t.fields[i], table.value(i)), QLatin1Char(',')));
         out << cells.join(QLatin1Char(',')) << "\n";
     }
     out.flush();

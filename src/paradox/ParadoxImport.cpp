@@ -1,8 +1,8 @@
 #include "ParadoxImport.h"
 
 #include "ParadoxTable.h"
-#include "SqliteStore.h"
-#include "TableDef.h"
+#include "data/SqliteStore.h"
+#include "data/TableDef.h"
 
 #include <QDate>
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravik {
@@ -195,6 +196,8 @@ void renameNew(const QString& from, const QString& to) {
 ImportSummary importParadoxTables(const QString& source, const QString& target,
                                   const ImportProgress& progress) {
     const QFileInfo src(source);
+    if (!src.exists())
+        throw Error(QStringLiteral("%1 does not exist").arg(src.absoluteFilePath()));
     if (!src.isDir())
         throw Error(QStringLiteral("%1 is not a folder").arg(src.absoluteFilePath()));
     const QString from = src.absoluteFilePath();
@@ -221,8 +224,9 @@ ImportSummary importParadoxTables(const QString& source, const QString& target,
     bool madeDir = false;
     if (!dst.exists()) {
         // Customers' data: the owner's only, whatever the umask.
-        if (!QDir().mkdir(into, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            throw Error(QStringLiteral("Cannot create the folder %1").arg(into));
+        if (::mkdir(QFile::encodeName(into).constData(), 0700) != 0)
+            throw Error(QStringLiteral("Cannot create the folder %1: %2")
+                            .arg(into, QString::fromLocal8Bit(std::strerror(errno))));
         madeDir = true;
     }
     const QString tag = QString::number(QRandomGenerator::global()->generate64(), 36);
