@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
 ravik_packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
     fonts-dejavu-core fonts-liberation xvfb xauth xdotool openbox wmctrl x11-utils xclip
-    qt6-translations-l10n qt6-svg-dev trayer python3-vobject desktop-file-utils dpkg-dev)
+    qt6-translations-l10n qt6-svg-dev libxcb1-dev trayer python3-vobject desktop-file-utils dpkg-dev)
 
 ravik_install_missing() {
     local missing=()
