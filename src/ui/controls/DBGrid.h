@@ -3,6 +3,7 @@
 #include "data/DataLink.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 namespace ravik {
@@ -38,6 +39,7 @@ signals:
     void columnMoved();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,6 +72,9 @@ private:
     void syncCurrent();
     void focusMoved(QWidget* old, QWidget* now);
     bool recordKey(QKeyEvent* event, bool fromEditor);
+    // Which key releases are the list's own: not those of a key a shortcut took.
+    void noteKey(const QEvent* event);
+    bool releaseCounts(const QKeyEvent* event);
     void typeName(QKeyEvent* event);
     void goToRow(int row, bool always);
     void moveUp();
@@ -85,6 +90,9 @@ private:
     QPointer<NameEditor> editor_;
     QMetaObject::Connection focusConnection_;
     bool pressedCell_ = false;
+    int offered_ = 0;
+    QSet<int> held_;
+    QSet<int> taken_;
 };
 
 } // namespace ravik
