@@ -111,6 +111,24 @@ private slots:
         }
     }
 
+    // Qt's image readers refuse more than 128 MB unless told otherwise: a bitmap between that
+    // and the 256 MB a picture may take shows all the same (here 5800 x 5800, 134 MB decoded).
+    void bitmapBeyondQtsOwnLimit() {
+        const int side = 5800, row = side * 2;
+        QByteArray bmp(54, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        qToLittleEndian<quint32>(quint32(54 + row * side), bmp.data() + 2);
+        qToLittleEndian<quint32>(54, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(side, bmp.data() + 18);
+        qToLittleEndian<qint32>(side, bmp.data() + 22);
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(16, bmp.data() + 28);
+        bmp.append(QByteArray(qsizetype(row) * side, '\x1f'));
+        QCOMPARE(readPicture(bmp).size(), QSize(side, side));
+    }
+
     void largeBitmapReadsWhole() {
         QImage big(400, 300, QImage::Format_RGB888);
         big.fill(Qt::green);

@@ -95,6 +95,7 @@ void DBImage::pasteFromClipboard() {
         }
         return;
     }
+    checkPictureSize(image.size());
     // A bitmap has no transparency: see-through parts of a pasted screenshot become white.
     if (image.hasAlphaChannel()) {
         QImage opaque(image.size(), QImage::Format_RGB32);
