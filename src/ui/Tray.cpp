@@ -65,10 +65,14 @@ void ProgramTray::setPicture(const QIcon& picture) {
 }
 
 bool ProgramTray::eventFilter(QObject* watched, QEvent* event) {
-    // Without a notification area the task-bar button stays: it is then the only way back.
-    if (watched == main_ && event->type() == QEvent::WindowStateChange && main_->isMinimized() &&
-        !inTray_ && NotificationArea::available())
-        QTimer::singleShot(0, this, &ProgramTray::hideInTray);
+    if (watched == main_ && event->type() == QEvent::WindowStateChange && !inTray_) {
+        // Without a notification area the task-bar button stays: it is then the only way back.
+        if (main_->isMinimized() && NotificationArea::available())
+            QTimer::singleShot(0, this, &ProgramTray::hideInTray);
+        // Back from the task bar after the area went away: the other windows come along.
+        if (!main_->isMinimized())
+            bringBackOthers();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -199,7 +203,16 @@ void ProgramTray::iconPressed(int button, quint32 time) {
         QMetaObject::invokeMethod(this, &ProgramTray::restoreProgram, Qt::QueuedConnection);
 }
 
+void ProgramTray::bringBackOthers() {
+    for (const QPointer<QWidget>& w : std::exchange(hiddenWith_, {}))
+        if (w)
+            w->show();
+    Prompts::instance().release();
+}
+
 void ProgramTray::restoreProgram() {
+    // The windows that went along first, so that the main window comes back in front of them.
+    bringBackOthers();
     if (inTray_) {
         inTray_ = false;
         trayWatch_.stop();
@@ -214,10 +227,6 @@ void ProgramTray::restoreProgram() {
     if (focusInTray_ && focusInTray_->window() == main_)
         focusInTray_->setFocus(Qt::ActiveWindowFocusReason);
     focusInTray_ = nullptr;
-    for (const QPointer<QWidget>& w : std::exchange(hiddenWith_, {}))
-        if (w)
-            w->show();
-    Prompts::instance().release();
     // A modal window that the window manager minimised with the main window comes back over it.
     if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);

@@ -63,6 +63,8 @@ protected:
 private:
     void hideInTray();
     void watchTray();
+    // The windows hidden with the program shown again, the dialogs among them run again.
+    void bringBackOthers();
     // A press of X button `button` at server time `time` on the icon.
     void iconPressed(int button, quint32 time);
 

@@ -83,7 +83,9 @@ xdotool windowactivate --sync "$win"
 double_click_icon() {
     icon=$(docked_icon)
     client_geometry "$icon"
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    # --sync would wait for a motion that never comes when the pointer is there already.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.3
     xdotool click --repeat 2 --delay 80 "$1"
 }
 for button in 3 2; do
