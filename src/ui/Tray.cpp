@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QStyleHints>
 #include <QWidget>
 
 #include <xcb/xcb.h>

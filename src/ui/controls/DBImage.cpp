@@ -35,7 +35,7 @@ void DBImage::setShowOnly(bool on) {
 
 void DBImage::load() {
     if (showOnly_ && !window()->isVisible()) {
-        picture_ = QImage(); // read again when the window shows
+        picture_ = QImage(); // its window has it read as it shows (refresh)
         update();
         return;
     }
