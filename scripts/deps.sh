@@ -3,7 +3,8 @@
 # What building the programs and the Debian package needs (file: CPack finds the programs with
 # it; git: the package's file times come from the last commit).
 ravik_build_packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
-    qt6-translations-l10n qt6-svg-dev dpkg-dev file git pkg-config libxlsxwriter-dev zlib1g-dev)
+    qt6-translations-l10n qt6-svg-dev libxcb1-dev dpkg-dev file git pkg-config libxlsxwriter-dev
+    zlib1g-dev)
 # Everything, the tests' tools included (lintian, man-db: the package test checks the package
 # and renders its manual pages; LibreOffice reads the exports back; the accessibility bus and
 # pyatspi read what a screen reader sees).

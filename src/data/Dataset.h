@@ -41,6 +41,8 @@ public:
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
     bool canModify() const { return isActive() && !store_.isReadOnly(); }
+    // The largest field value (bytes) the table stores.
+    qint64 largestValue() const { return store_.largestValue(); }
     // Whether a stored field received a value since the edit or insert began.
     bool isModified() const { return modified_; }
 

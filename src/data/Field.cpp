@@ -160,13 +160,24 @@ void Field::setBytes(const QByteArray& bytes) {
 }
 
 void Field::loadFromFile(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    // Regular files only: a named pipe would wait for a writer, a device never ends.
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("Cannot open file %1").arg(full));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1").arg(QFileInfo(path).absoluteFilePath()));
+        throw Error(QStringLiteral("Cannot open file %1").arg(full));
+    // Refused before reading: the table could not store it anyway.
+    const qint64 largest = dataset_->largestValue();
+    if (file.size() > largest)
+        throw Error(
+            QStringLiteral("Cannot open file %1: %2 bytes, a picture takes at most %3 bytes")
+                .arg(full)
+                .arg(file.size())
+                .arg(largest));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file %1: %2")
-                        .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+        throw Error(QStringLiteral("Cannot read file %1: %2").arg(full, file.errorString()));
     setBytes(bytes);
 }
 

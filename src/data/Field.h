@@ -50,7 +50,8 @@ public:
     // Picture bytes.
     QByteArray bytes() const;
     void setBytes(const QByteArray& bytes);
-    // Throws "Cannot open file %s" when the file cannot be read.
+    // Throws "Cannot open file %s" when the file cannot be read, is not a regular file or is
+    // larger than the table stores.
     void loadFromFile(const QString& path);
     qint64 blobSize() const;
 

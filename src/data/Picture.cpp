@@ -3,6 +3,7 @@
 #include "text/Errors.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace ravik {
@@ -11,16 +12,22 @@ namespace {
 
 constexpr qsizetype kGraphicHeader = 8;
 constexpr qsizetype kFileHeader = 14;
-// 256 MB once decoded at four bytes a pixel: far beyond any photo a shop keeps, and the most
-// Qt's image readers allocate. Compressed pixel rows can claim any size in a few bytes, so the
-// header's own size is all there is to check.
-constexpr qint64 kMaxPixels = qint64(256) * 1024 * 1024 / 4;
+// Far beyond any photo a shop keeps. Compressed pixel rows can claim any size in a few bytes, so
+// the header's own size is all there is to check.
+constexpr qint64 kMaxPixels = qint64(kPictureMegabytes) * 1024 * 1024 / 4;
 
 [[noreturn]] void streamReadError() {
     throw Error(QStringLiteral("Stream read error"));
 }
 [[noreturn]] void notValid() {
     throw Error(QStringLiteral("Bitmap image is not valid"));
+}
+[[noreturn]] void tooLarge(qint64 width, qint64 height) {
+    throw Error(QStringLiteral("The picture is too large: %1 × %2 pixels, at most %3 MB once "
+                               "decoded")
+                    .arg(width)
+                    .arg(height)
+                    .arg(kPictureMegabytes));
 }
 
 quint16 u16(const char* p) {
@@ -65,8 +72,10 @@ void checkBitmapFile(const char* p, qsizetype n) {
         colorsUsed = u32(info + 32);
     }
     height = height < 0 ? -height : height;
-    if (width <= 0 || height == 0 || width * height > kMaxPixels)
+    if (width <= 0 || height == 0)
         notValid();
+    if (width * height > kMaxPixels)
+        tooLarge(width, height);
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
         notValid();
@@ -90,7 +99,17 @@ void checkBitmapFile(const char* p, qsizetype n) {
 
 } // namespace
 
+void usePictureLimit() {
+    QImageReader::setAllocationLimit(kPictureMegabytes);
+}
+
+void checkPictureSize(QSize size) {
+    if (qint64(size.width()) * size.height() > kMaxPixels)
+        tooLarge(size.width(), size.height());
+}
+
 QImage readPicture(const QByteArray& bytes) {
+    usePictureLimit();
     qsizetype from = 0;
     if (bytes.size() >= kGraphicHeader && u16(bytes.constData()) == 1 &&
         u16(bytes.constData() + 2) == 0x0100 &&

@@ -5,6 +5,13 @@
 
 namespace ravik {
 
+// The largest picture shown: 256 MB once decoded at four bytes a pixel. Qt's image readers are
+// held to the same limit (usePictureLimit), so that no picture within it is refused by them.
+constexpr int kPictureMegabytes = 256;
+void usePictureLimit();
+// Throws Error saying the picture is too large when `size` is beyond the limit.
+void checkPictureSize(QSize size);
+
 // Turns a picture field's bytes into an image: empty bytes give a null image; a bitmap, with or
 // without the 8-byte graphic header, gives the bitmap; anything else throws Error with
 // "Stream read error" (cut short) or "Bitmap image is not valid".

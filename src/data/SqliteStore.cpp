@@ -520,6 +520,10 @@ qint64 valueSize(const FieldDef& f, const Slot& s) {
 
 } // namespace
 
+qint64 SqliteStore::largestValue() const {
+    return db_ ? sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
 void SqliteStore::lowerLengthLimit(int bytes) {
     lengthLimit = bytes;
 }

@@ -58,6 +58,8 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     bool isReadOnly() const { return readOnly_; }
+    // The largest value (bytes) the open file stores.
+    qint64 largestValue() const;
 
     // Every row in storage order: its id and the name field's UTF-8 text (null when empty).
     void scanNames(const std::function<void(qint64 id, const char* utf8, int bytes)>& row);

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "controls/Prompts.h"
+#include "data/Picture.h"
 #include "text/Errors.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@ char* noArgv[] = {programName, nullptr};
 Application::Application() : QApplication(noArgc, noArgv) {
     setApplicationName(QStringLiteral("RavikPro"));
     setWindowIcon(Artwork::programIcon());
+    // Pictures pasted from other programs are held to the limit of the stored ones.
+    usePictureLimit();
     loadTurkishTranslations();
     // Only the main window ends the program (its close handler quits): closing the picture
     // viewer while the main window is hidden must not.

@@ -89,11 +89,12 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     QPalette white = DBImage1->palette();
     white.setColor(QPalette::Window, Qt::white);
     DBImage1->setPalette(white);
+    // Only shows: the customer's picture is never cut from here.
+    DBImage1->setShowOnly(true);
     DBImage1->setDataSource(menu->DataSource1);
     DBImage1->setDataField(QStringLiteral("Resim"));
     s.place(DBImage1, 248, 64, 89, 97);
 
-    setTabOrder(BitBtn1, DBImage1);
     BitBtn1->setFocus();
     fitTexts();
     Hatirlat1 = this;

@@ -4,9 +4,9 @@
 #include "Application.h"
 #include "Artwork.h"
 #include "Hatirlat.h"
-#include "NotificationArea.h"
 #include "Ravikayar.h"
 #include "Resim.h"
+#include "Tray.h"
 #include "WindowScale.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
@@ -142,31 +142,20 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
 
     resize(s(662), s(447));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
-    Timer1->start();
-    // Without a notification area the icon waits and joins one that appears later.
-    TrayIcon1 = new QSystemTrayIcon(Artwork::programIcon(), this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TMenu1::trayIconActivated);
-    TrayIcon1->show();
-    trayWatch_.setInterval(1000);
-    connect(&trayWatch_, &QTimer::timeout, this, &TMenu1::watchTray);
-
+    animation_ = new IdleAnimation(Image2, Image3, this);
+    tray_ = new ProgramTray(this);
     Table1->open();
-    TrayIcon1->setIcon(Artwork::icon(QStringLiteral("tab-genel")));
+    tray_->setPicture(Artwork::icon(QStringLiteral("tab-genel")));
     Table2->open();
 }
 
 TMenu1::~TMenu1() {
+    delete animation_;
     // Controls go first, then the tables: the settings table closes before the customers.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
     delete Table2;
-    delete TrayIcon1; // leaves the notification area
-    delete Timer1;
+    delete tray_; // leaves the notification area
     delete Table1;
 }
 
@@ -924,87 +913,6 @@ void TMenu1::Gster1Click() {
         return;
     Resim1->Image1->setPicture(DBImage1->picture());
     Resim1->showViewer(this);
-}
-
-// --- idle animation and the notification area -------------------------------------------
-
-int TMenu1::nextDraw() {
-    // Only whole runs of 100 values count, so that every draw is equally likely.
-    constexpr std::uint32_t limit = std::mt19937::max() / 100 * 100;
-    std::uint32_t value = draws_();
-    while (value >= limit)
-        value = draws_();
-    return int(value % 100);
-}
-
-void TMenu1::Timer1Timer(QObject*) {
-    const int r = nextDraw();
-    Image2->setVisible(r >= 96);
-    Image3->setVisible(r < 5);
-}
-
-void TMenu1::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // Without a notification area the task-bar button stays: it is then the only way back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_ &&
-        NotificationArea::available())
-        QTimer::singleShot(0, this, &TMenu1::hideInTray);
-}
-
-void TMenu1::hideInTray() {
-    if (!isMinimized() || inTray_ || !isVisible())
-        return; // restored meanwhile
-    focusInTray_ = focusWidget();
-    inTray_ = true;
-    hide();
-    trayWatch_.start();
-}
-
-void TMenu1::watchTray() {
-    if (!inTray_ || NotificationArea::available())
-        return;
-    // The area went away: back to the task bar, still minimised.
-    inTray_ = false;
-    trayWatch_.stop();
-    setWindowState(windowState() | Qt::WindowMinimized);
-    show();
-}
-
-void TMenu1::trayIconActivated(QSystemTrayIcon::ActivationReason reason) {
-    switch (reason) {
-    case QSystemTrayIcon::DoubleClick:
-        restoreProgram();
-        return;
-    case QSystemTrayIcon::Context:
-    case QSystemTrayIcon::MiddleClick: {
-        const bool second = lastTrayClick_ == reason && trayClickClock_.isValid() &&
-                            trayClickClock_.elapsed() <= QApplication::doubleClickInterval();
-        lastTrayClick_ = second ? QSystemTrayIcon::Unknown : reason;
-        trayClickClock_.start();
-        if (second)
-            restoreProgram();
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-void TMenu1::restoreProgram() {
-    if (inTray_) {
-        inTray_ = false;
-        trayWatch_.stop();
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-    } else if (isMinimized()) {
-        focusInTray_ = focusWidget();
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    raise();
-    activateWindow();
-    if (focusInTray_ && focusInTray_->window() == this)
-        focusInTray_->setFocus(Qt::ActiveWindowFocusReason);
-    focusInTray_ = nullptr;
 }
 
 } // namespace ravik

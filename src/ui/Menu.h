@@ -1,12 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QSystemTrayIcon>
-#include <QTimer>
 #include <QWidget>
-
-#include <random>
 
 class QLabel;
 class QLineEdit;
@@ -25,7 +20,9 @@ class DBGrid;
 class DBImage;
 class DBMemo;
 class DatePicker;
+class IdleAnimation;
 class OpenPictureDialog;
+class ProgramTray;
 class WindowScale;
 
 // The main window: tool bar, name list, the current customer on four tab pages, status bar.
@@ -72,16 +69,9 @@ public:
     void ResimEkle1Click();
     void ResimSil1Click();
     void Gster1Click();
-    void Timer1Timer(QObject* sender);
 
-    // What the notification-area icon reports: a double-click with any button brings the
-    // program back; nothing else does anything.
-    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
-    // The program back from the notification area or the task bar: former place and size, in
-    // front, the focus where it was.
-    void restoreProgram();
-    // Hidden in the notification area after a minimise: no window and no task-bar button.
-    bool isInTray() const { return inTray_; }
+    IdleAnimation* animation() const { return animation_; }
+    ProgramTray* tray() const { return tray_; }
 
     // Asked from outside to end (a signal, the session's logout): what is being typed is stored
     // as the close box stores it; a failure goes to standard error, as nobody may see a box.
@@ -91,7 +81,6 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,10 +108,6 @@ private:
     // Why a command's key did nothing.
     void refused(const QToolButton* button);
     static bool isOwnForm(const QWindow* window);
-    // A draw from 0 to 99 of the animation's generator.
-    int nextDraw();
-    void hideInTray();
-    void watchTray();
 
     QFrame* ToolBar1;
     QToolButton* SpeedButton1;
@@ -155,18 +140,8 @@ private:
     QPointer<QWindow> focusBefore_;
     QPointer<QWidget> lastBox_; // on the pages, for F6 to come back to
 
-    QTimer* Timer1;
-    // Fixed seed: every start shows the same sequence of faces.
-    std::mt19937 draws_{19};
-    QSystemTrayIcon* TrayIcon1;
-    bool inTray_ = false;
-    QPointer<QWidget> focusInTray_;
-    // While hidden in the notification area: should the area go away, the window must get its
-    // task-bar button back.
-    QTimer trayWatch_;
-    // The area reports right and middle clicks singly; two within the double-click time count.
-    QSystemTrayIcon::ActivationReason lastTrayClick_ = QSystemTrayIcon::Unknown;
-    QElapsedTimer trayClickClock_;
+    IdleAnimation* animation_;
+    ProgramTray* tray_;
 };
 
 } // namespace ravik

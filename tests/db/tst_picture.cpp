@@ -54,6 +54,10 @@ private slots:
         QByteArray absurdRle = absurd;
         qToLittleEndian<quint16>(8, absurdRle.data() + 28);
         qToLittleEndian<quint32>(1, absurdRle.data() + 30);
+        // Beyond the 256 MB a picture may take once decoded; headers only.
+        QByteArray tooLarge = bmp;
+        qToLittleEndian<qint32>(8200, tooLarge.data() + 18);
+        qToLittleEndian<qint32>(8200, tooLarge.data() + 22);
         QByteArray bitsPerPixel = bmp;
         qToLittleEndian<quint16>(7, bitsPerPixel.data() + 28);
 
@@ -78,9 +82,11 @@ private slots:
                               << "Bitmap image is not valid";
         QTest::newRow("unknown info header") << badInfo << "Bitmap image is not valid";
         QTest::newRow("no width") << noWidth << "Bitmap image is not valid";
-        QTest::newRow("100000 x 100000") << absurd << "Bitmap image is not valid";
-        QTest::newRow("100000 x 100000 run-length coded")
-            << absurdRle << "Bitmap image is not valid";
+        const QString large =
+            "The picture is too large: %1 × %1 pixels, at most 256 MB once decoded";
+        QTest::newRow("8200 x 8200") << tooLarge << large.arg(8200);
+        QTest::newRow("100000 x 100000") << absurd << large.arg(100000);
+        QTest::newRow("100000 x 100000 run-length coded") << absurdRle << large.arg(100000);
         QTest::newRow("odd bits per pixel") << bitsPerPixel << "Bitmap image is not valid";
     }
 
@@ -103,6 +109,24 @@ private slots:
         } else {
             QCOMPARE(error, outcome);
         }
+    }
+
+    // Qt's image readers refuse more than 128 MB unless told otherwise: a bitmap between that
+    // and the 256 MB a picture may take shows all the same (here 5800 x 5800, 134 MB decoded).
+    void bitmapBeyondQtsOwnLimit() {
+        const int side = 5800, row = side * 2;
+        QByteArray bmp(54, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        qToLittleEndian<quint32>(quint32(54 + row * side), bmp.data() + 2);
+        qToLittleEndian<quint32>(54, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(side, bmp.data() + 18);
+        qToLittleEndian<qint32>(side, bmp.data() + 22);
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(16, bmp.data() + 28);
+        bmp.append(QByteArray(qsizetype(row) * side, '\x1f'));
+        QCOMPARE(readPicture(bmp).size(), QSize(side, side));
     }
 
     void largeBitmapReadsWhole() {

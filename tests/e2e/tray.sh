@@ -79,6 +79,48 @@ client_geometry "$win"
 xdotool windowactivate --sync "$win"
 [ "$(copy_focused)" = "12" ] || fail "the focus did not return to the telephone box"
 
+# Double-clicks on the icon, button $1, until the window shows.
+double_click_icon() {
+    icon=$(docked_icon)
+    client_geometry "$icon"
+    # --sync would wait for a motion that never comes when the pointer is there already.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.3
+    xdotool click --repeat 2 --delay 80 "$1"
+}
+for button in 3 2; do
+    xdotool windowminimize "$win"
+    wait_for hidden_unlisted || fail "minimised again, the window stayed"
+    double_click_icon "$button"
+    wait_for shown || fail "a double-click with button $button did not bring the window back"
+done
+
+# With the viewer and the settings window open, minimising takes them along; they come back
+# with the main window, the settings window still modal over it.
+xdotool windowactivate --sync "$win"
+xdotool key ctrl+r
+sleep 0.5
+xdotool key Down Down Down Return
+viewer=$(wait_window Resim)
+xdotool windowactivate --sync "$win"
+xdotool key F4
+settings=$(wait_window Ayarlar)
+xdotool windowminimize "$win"
+wait_for hidden_unlisted || fail "with the settings window open, the main window stayed"
+gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+wait_for gone Ayarlar || fail "the settings window stayed on the screen"
+wait_for gone Resim || fail "the viewer stayed on the screen"
+double_click_icon 3
+wait_for shown || fail "with the settings window open, a double-click did not bring the program back"
+wait_for listed "$win" || fail "the task-bar button did not come back"
+settings_active() { [ "$(xdotool getactivewindow)" = "$(xdotool search --onlyvisible --name '^Ayarlar$' | head -1)" ]; }
+wait_for settings_active || fail "the settings window did not come back in front"
+xdotool search --onlyvisible --name '^Resim$' >/dev/null 2>&1 || fail "the viewer did not come back"
+settings=$(wait_window Ayarlar)
+wmctrl -i -c "$settings"
+wait_for gone Ayarlar || fail "the settings window did not close"
+wmctrl -c Resim
+
 wmctrl -i -c "$win"
 wait_exit
 sleep 0.3

@@ -377,6 +377,40 @@ private slots:
         QCOMPARE(s.current(), QString("Cem"));
     }
 
+    // A picture the box cannot show is reported once per load: the hidden reminder window's box
+    // reads nothing, and reports once when a reminder shows that customer.
+    void undecodablePictureReportedOnce_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("moving to the customer") << "move" << 1;
+        QTest::newRow("Resim Sil, then Vazgeç") << "delete and cancel" << 1;
+        // The reminder, then the main window's box when the walk ends on that customer.
+        QTest::newRow("a reminder for the customer") << "remind" << 2;
+    }
+    void undecodablePictureReportedOnce() {
+        QFETCH(QString, action);
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim) VALUES ('Ali')",
+                "INSERT INTO Veri (Isim, DogumGunu, Resim) VALUES ('Can', '15.06.1980', ?)"},
+               QByteArray("\0\0\1\0\1\0\20\20\0\0 an icon, long enough to be read", 42));
+        setReminders(tt, 0, 1);
+        Scan scan(tt);
+        QCOMPARE(shownErrors(), QStringList{});
+        if (action == "move") {
+            scan.menu.Table1->next();
+        } else if (action == "delete and cancel") {
+            scan.menu.Table1->next();
+            shownErrors();
+            scan.menu.ResimSil1Click();
+            scan.menu.SpeedButton4Click();
+        } else {
+            scan.click();
+            QCOMPARE(scan.names(), QStringList{"Can"});
+        }
+        QTEST(int(shownErrors().size()), "reports");
+    }
+
     void reminderWindow() {
         UiTables tt;
         TMenu1 menu(tt.dir.path());

@@ -22,6 +22,19 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QBuffer>
+#include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ravik;
@@ -58,6 +71,28 @@ QByteArray storedPicture(const UiTables& tt) {
 }
 
 const QByteArray kIcon("\0\0\1\0\1\0\20\20\0\0 an icon, long enough to be read", 42);
+
+// One customer with a picture, the main window shown and the picture box focused.
+struct FocusedBox {
+    UiTables tt;
+    std::unique_ptr<TMenu1> menu;
+    DBImage* box = nullptr;
+
+    // `prepare` runs on the tables before the window opens them.
+    explicit FocusedBox(const QByteArray& picture,
+                        const std::function<void(UiTables&)>& prepare = {}) {
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, picture);
+        if (prepare)
+            prepare(tt);
+        menu = std::make_unique<TMenu1>(tt.dir.path());
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        menu->FormActivate();
+        box = menu->findChild<DBImage*>("DBImage1");
+        box->setFocus();
+    }
+    ~FocusedBox() { menu->close(); }
+};
 
 } // namespace
 
@@ -233,6 +268,8 @@ private slots:
         QTest::newRow("missing") << "missing";
         QTest::newRow("folder") << "folder";
         QTest::newRow("no permission") << "locked";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("device") << "device";
     }
     void unreadableFile() {
         QFETCH(QString, kind);
@@ -245,6 +282,29 @@ private slots:
             QDir(tt.dir.path()).mkdir(path = tt.dir.filePath("folder.bmp"));
         if (kind == "locked")
             QFile::setPermissions(path = writeFile(tt.dir, "locked.bmp", bitmapBytes()), {});
+        if (kind == "device")
+            path = "/dev/null";
+        std::atomic<bool> done = false;
+        std::thread writer;
+        if (kind == "pipe") {
+            path = tt.dir.filePath("pipe.bmp");
+            QVERIFY(::mkfifo(qPrintable(path), 0600) == 0);
+            // Should the load wait on the pipe, another program writes to it after a while.
+            writer = std::thread([pipe = path.toLocal8Bit(), &done] {
+                for (int i = 0; i < 60 && !done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                const int fd = done ? -1 : ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    [[maybe_unused]] const auto written = ::write(fd, "BM", 2);
+                    ::close(fd);
+                }
+            });
+        }
+        const auto stopWriter = qScopeGuard([&] {
+            done = true;
+            if (writer.joinable())
+                writer.join();
+        });
         TMenu1 menu(tt.dir.path());
         auto* box = menu.findChild<DBImage*>("DBImage1");
         menu.Table1->edit();
@@ -290,16 +350,26 @@ private slots:
                  (QStringList{"Bitmaps (*.bmp)|", "Bitmaps (*.bmp)|", "Bitmaps (*.bmp)|" + file}));
     }
 
-    // A file too large for the table: a clear error on saving, the record stays in edit and
-    // what was stored is untouched.
+    // A file too large for the table is refused before it is read; a picture too large (one
+    // pasted, say) gives a clear error on saving. The record stays in edit and what was stored
+    // is untouched.
     void tooLargeForTable() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
         SqliteStore::lowerLengthLimit(4000);
         TMenu1 menu(tt.dir.path());
         SqliteStore::lowerLengthLimit(0);
-        Prompts::instance().queueFile(writeFile(tt.dir, "big", QByteArray(5000, 'x')));
-        menu.ResimEkle1Click();
+        const QString big = writeFile(tt.dir, "big", QByteArray(5000, 'x'));
+        Prompts::instance().queueFile(big);
+        try {
+            menu.ResimEkle1Click();
+            QFAIL("read");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), "Cannot open file " + big +
+                                      ": 5000 bytes, a picture takes at most 4000 bytes");
+        }
+        QCOMPARE(menu.Table1->fieldByName("Resim")->bytes(), bitmapBytes());
+        menu.Table1->fieldByName("Resim")->setBytes(QByteArray(5000, 'x'));
         shownErrors();
         try {
             menu.SpeedButton3Click();
@@ -335,15 +405,10 @@ private slots:
     // Copy, cut and paste through the clipboard; a cut or pasted picture is stored as a headed
     // bitmap or as empty, on saving or when the focus moves on; Esc puts the field's back.
     void clipboardRoundTrip() {
-        UiTables tt;
-        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
-               bitmapBytes({12, 8}));
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        menu.FormActivate();
-        auto* box = menu.findChild<DBImage*>("DBImage1");
-        box->setFocus();
+        FocusedBox f(bitmapBytes({12, 8}));
+        const UiTables& tt = f.tt;
+        TMenu1& menu = *f.menu;
+        DBImage* box = f.box;
         QClipboard* clipboard = QGuiApplication::clipboard();
 
         clipboard->setText("text only");
@@ -378,6 +443,107 @@ private slots:
         QCOMPARE(back.pixel(1, 1), qRgb(0, 0, 255));
         QCOMPARE(back.pixel(2, 2), qRgb(255, 255, 255));
         QCOMPARE(shownErrors(), QStringList{});
+    }
+
+    // A box that shows no picture (content it cannot decode) has nothing to cut or copy: the
+    // clipboard keeps what it held and the stored bytes stay.
+    void nothingToCutOrCopy() {
+        FocusedBox f(kIcon);
+        TMenu1& menu = *f.menu;
+        QVERIFY(f.box->isVisible() && f.box->picture().isNull());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText("before");
+        for (const Qt::Key key : {Qt::Key_X, Qt::Key_C}) {
+            QTest::keyClick(f.box, key, Qt::ControlModifier);
+            QCOMPARE(clipboard->text(), QString("before"));
+            QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        }
+        menu.findChild<DBEdit*>("DBEdit1")->setFocus();
+        QCOMPARE(storedPicture(f.tt), kIcon);
+    }
+
+    // On a table that cannot be written, cut and paste do nothing: the clipboard does not get
+    // the picture and the box keeps it. Run as a user for whom a read-only file is one.
+    void cutOnReadOnlyTable() {
+        if (::geteuid() == 0) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                    QCoreApplication::applicationFilePath(), "cutOnReadOnlyTable"});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        FocusedBox f(bitmapBytes({12, 8}), [](UiTables& tt) {
+            QVERIFY(QFile::setPermissions(tt.path("Veri.db"), QFile::ReadOwner));
+        });
+        DBImage* box = f.box;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText("before");
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QString("before"));
+        QCOMPARE(box->picture().size(), QSize(12, 8));
+        QImage other(5, 5, QImage::Format_RGB32);
+        other.fill(Qt::blue);
+        clipboard->setImage(other);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->picture().size(), QSize(12, 8));
+        QCOMPARE(f.menu->Table1->state(), Dataset::State::Browse);
+    }
+
+    // A picture beyond the largest one shown is not pasted, and the user is told why.
+    void pastedPictureTooLarge() {
+        FocusedBox f(bitmapBytes({12, 8}));
+        DBImage* box = f.box;
+        QImage huge(8200, 8200, QImage::Format_Mono); // small as a PNG
+        huge.fill(0);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(huge.save(&buffer, "PNG"));
+        huge = QImage();
+        auto* data = new QMimeData;
+        data->setData("image/png", png);
+        QGuiApplication::clipboard()->setMimeData(data);
+        shownErrors();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownErrors(), QStringList{"The picture is too large: 8200 × 8200 pixels, at "
+                                            "most 256 MB once decoded."});
+        QCOMPARE(box->picture().size(), QSize(12, 8));
+        QCOMPARE(f.menu->Table1->state(), Dataset::State::Browse);
+    }
+
+    // "Vazgeç" by its key after "Resim Sil" leaves the restored picture hidden, as the mouse
+    // does: the key's release in the list is the command's. The list's own keys still refresh.
+    void cancelByKeyLeavesTheBoxHidden_data() {
+        QTest::addColumn<bool>("ctrlUpFirst");
+        QTest::newRow("G up first") << false;
+        QTest::newRow("Ctrl up first") << true;
+    }
+    void cancelByKeyLeavesTheBoxHidden() {
+        QFETCH(bool, ctrlUpFirst);
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
+               bitmapBytes({12, 8}));
+        TMenu1 menu(tt.dir.path());
+        menu.showFirstTime();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto* box = menu.findChild<DBImage*>("DBImage1");
+        QVERIFY(box->isVisible());
+        menu.ResimSil1Click();
+        QVERIFY(box->isHidden());
+        QWindow* window = menu.windowHandle();
+        if (ctrlUpFirst) {
+            QTest::keyPress(window, Qt::Key_G, Qt::ControlModifier);
+            QTest::keyRelease(window, Qt::Key_Control);
+            QTest::keyRelease(window, Qt::Key_G);
+        } else {
+            QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+        }
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QVERIFY(box->isHidden());
+        QTest::keyClick(window, Qt::Key_Home);
+        QVERIFY(box->isVisible());
         menu.close();
     }
 

@@ -6,7 +6,9 @@
 #include "ui/Artwork.h"
 #include "ui/Menu.h"
 #include "ui/NotificationArea.h"
+#include "ui/Ravikayar.h"
 #include "ui/Resim.h"
+#include "ui/Tray.h"
 #include "ui/controls/DBEdit.h"
 
 #include <QDialog>
@@ -25,7 +27,7 @@ QString faces(TMenu1& menu, int ticks) {
     auto* twinkling = menu.findChild<QLabel*>("Image3");
     QString seen;
     for (int i = 0; i < ticks; ++i) {
-        menu.Timer1Timer(nullptr);
+        menu.animation()->tick();
         if (!smiling->isHidden() && !twinkling->isHidden())
             return seen + QLatin1Char('!');
         seen += !smiling->isHidden() ? '2' : !twinkling->isHidden() ? '3' : '.';
@@ -124,10 +126,10 @@ private slots:
         QCOMPARE(box.exec(), int(QDialog::Accepted));
 
         menu.showMinimized();
-        QTRY_VERIFY(menu.isInTray());
+        QTRY_VERIFY(menu.tray()->isInTray());
         ticks = 0;
         QTRY_VERIFY(ticks >= 3);
-        menu.restoreProgram();
+        menu.tray()->restoreProgram();
         menu.close();
     }
 
@@ -159,27 +161,27 @@ private slots:
 
         menu.showMinimized();
         if (area) {
-            QTRY_VERIFY(menu.isInTray());
+            QTRY_VERIFY(menu.tray()->isInTray());
             QVERIFY(!menu.isVisible());
         } else {
             QTest::qWait(50);
-            QVERIFY(!menu.isInTray());
+            QVERIFY(!menu.tray()->isInTray());
             QVERIFY(menu.isVisible() && menu.isMinimized());
         }
         // Single clicks and presses do nothing.
         for (auto single :
              {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) {
-            menu.trayIconActivated(single);
-            menu.trayIconActivated(QSystemTrayIcon::Trigger);
+            menu.tray()->activated(single);
+            menu.tray()->activated(QSystemTrayIcon::Trigger);
             QCOMPARE(menu.isVisible(), !area);
             QVERIFY(menu.isMinimized());
         }
 
         for (auto reason : restoring)
-            menu.trayIconActivated(reason);
+            menu.tray()->activated(reason);
         QVERIFY(menu.isVisible());
         QVERIFY(!menu.isMinimized());
-        QVERIFY(!menu.isInTray());
+        QVERIFY(!menu.tray()->isInTray());
         QCOMPARE(menu.geometry(), place);
         // Focused as the window becomes active (which the offscreen platform does not report
         // again after a hide: the end-to-end test types into the box).
@@ -196,14 +198,14 @@ private slots:
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         menu.showMinimized();
-        QTRY_VERIFY(menu.isInTray());
+        QTRY_VERIFY(menu.tray()->isInTray());
         NotificationArea::setAvailable(false);
         QTRY_VERIFY(menu.isVisible());
         QVERIFY(menu.isMinimized());
-        QVERIFY(!menu.isInTray());
-        menu.trayIconActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!menu.tray()->isInTray());
+        menu.tray()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(!menu.isMinimized());
-        menu.trayIconActivated(QSystemTrayIcon::DoubleClick);
+        menu.tray()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(menu.isVisible() && !menu.isMinimized());
         menu.close();
     }
@@ -218,7 +220,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         viewer.show();
         menu.showMinimized();
-        QTRY_VERIFY(menu.isInTray());
+        QTRY_VERIFY(menu.tray()->isInTray());
         bool stillRunning = false;
         QTimer::singleShot(0, &viewer, &QWidget::close);
         QTimer::singleShot(300, this, [&] {
@@ -227,7 +229,50 @@ private slots:
         });
         QCOMPARE(QCoreApplication::exec(), 7);
         QVERIFY(stillRunning);
-        menu.restoreProgram();
+        menu.tray()->restoreProgram();
+        menu.close();
+    }
+
+    // Minimising takes the program's other windows along, the modal settings window too, which
+    // comes back over the main window with its loop still running.
+    void otherWindowsGoAlong() {
+        UiTables tt;
+        NotificationArea::setAvailable(true);
+        TMenu1 menu(tt.dir.path());
+        TResim1 viewer;
+        TAyarlar1 settings(&menu);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        viewer.showViewer(&menu);
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QStringList seen;
+        int step = 0;
+        QTimer steps;
+        connect(&steps, &QTimer::timeout, &menu, [&] {
+            if (step == 0 && settings.isVisible()) {
+                ++step;
+                menu.showMinimized();
+            } else if (step == 1 && menu.tray()->isInTray()) {
+                ++step;
+                seen << QString("hidden: settings %1, viewer %2")
+                            .arg(settings.isVisible())
+                            .arg(viewer.isVisible());
+                menu.tray()->restoreProgram();
+            } else if (step == 2 && settings.isVisible()) {
+                ++step;
+                seen << QString("back: main %1, viewer %2, modal %3")
+                            .arg(menu.isVisible())
+                            .arg(viewer.isVisible())
+                            .arg(QApplication::activeModalWidget() == &settings);
+                settings.close();
+            }
+        });
+        steps.start(20);
+        QTimer::singleShot(10000, &settings, &QWidget::close); // never hang the suite
+        menu.SpeedButton6Click();
+        QCOMPARE(seen,
+                 (QStringList{"hidden: settings 0, viewer 0", "back: main 1, viewer 1, modal 1"}));
+        viewer.close();
         menu.close();
     }
 

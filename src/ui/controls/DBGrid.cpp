@@ -76,6 +76,11 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override {
+        grid_->noteKey(event);
+        return QLineEdit::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (grid_->recordKey(event, true)) {
             event->accept();
@@ -91,7 +96,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override {
         QLineEdit::keyReleaseEvent(event);
         event->accept();
-        if (!event->isAutoRepeat())
+        if (grid_->releaseCounts(event))
             emit grid_->keyReleased();
     }
 
@@ -468,9 +473,52 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
 
 void DBGrid::keyReleaseEvent(QKeyEvent* event) {
     QTableView::keyReleaseEvent(event);
-    // A held key reports once, at its final release.
-    if (!event->isAutoRepeat())
+    if (releaseCounts(event))
         emit keyReleased();
+}
+
+bool DBGrid::event(QEvent* event) {
+    noteKey(event);
+    return QTableView::event(event);
+}
+
+void DBGrid::noteKey(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Offered to the shortcuts first; when one takes it, no press follows.
+        offered_ = static_cast<const QKeyEvent*>(event)->key();
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        offered_ = 0;
+        if (!key->isAutoRepeat()) {
+            held_.insert(key->key());
+            taken_.remove(key->key());
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        offered_ = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+bool DBGrid::releaseCounts(const QKeyEvent* event) {
+    if (offered_ != 0) {
+        // A command's key (Ctrl+G): its release and those of the keys held with it are the
+        // command's, not the list's.
+        taken_.unite(held_);
+        taken_.insert(offered_);
+        held_.clear();
+        offered_ = 0;
+    }
+    // A held key reports once, at its final release.
+    if (event->isAutoRepeat())
+        return false;
+    held_.remove(event->key());
+    return !taken_.remove(event->key());
 }
 
 // The first character typed starts the edit (an insert on an empty view) and opens the cell

@@ -3,6 +3,7 @@
 #include "data/DataLink.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 namespace ravik {
@@ -38,6 +39,7 @@ signals:
     void columnMoved();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -73,6 +75,9 @@ private:
     bool recordKey(QKeyEvent* event, bool fromEditor);
     bool leaveKey(QKeyEvent* event);
     void focusCurrentCell();
+    // Which key releases are the list's own: not those of a key a shortcut took.
+    void noteKey(const QEvent* event);
+    bool releaseCounts(const QKeyEvent* event);
     void typeName(QKeyEvent* event);
     void goToRow(int row, bool always);
     void moveUp();
@@ -87,6 +92,9 @@ private:
     Link link_{this};
     QPointer<NameEditor> editor_;
     bool pressedCell_ = false;
+    int offered_ = 0;
+    QSet<int> held_;
+    QSet<int> taken_;
 };
 
 } // namespace ravik

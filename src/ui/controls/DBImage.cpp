@@ -5,9 +5,11 @@
 #include "data/Picture.h"
 #include "text/Errors.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -26,7 +28,21 @@ DBImage::DBImage(QWidget* parent) : QFrame(parent) {
     link_.onUpdateData = [this] { field()->setBytes(pictureFieldBytes(picture_)); };
 }
 
+void DBImage::setShowOnly(bool on) {
+    showOnly_ = on;
+    setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
+}
+
 void DBImage::load() {
+    if (showOnly_ && !window()->isVisible()) {
+        picture_ = QImage(); // its window has it read as it shows (refresh)
+        update();
+        return;
+    }
+    read();
+}
+
+void DBImage::read() {
     picture_ = QImage();
     update();
     if (!link_.field())
@@ -39,9 +55,11 @@ void DBImage::load() {
     }
 }
 
+bool DBImage::beginChange() {
+    return !showOnly_ && link_.edit();
+}
+
 void DBImage::change(const QImage& image) {
-    if (!link_.edit())
-        return;
     picture_ = image;
     link_.setModified();
     update();
@@ -53,17 +71,31 @@ void DBImage::copyToClipboard() const {
 }
 
 void DBImage::cutToClipboard() {
+    // A box showing no picture has nothing to cut: what is stored stays. The edit comes first,
+    // so a record that cannot be edited gives nothing to the clipboard either.
+    if (picture_.isNull() || !beginChange())
+        return;
     copyToClipboard();
     change(QImage());
 }
 
 void DBImage::pasteFromClipboard() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage())
+    if (!data)
         return;
-    QImage image = qvariant_cast<QImage>(data->imageData());
-    if (image.isNull())
+    QImage image = data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (image.isNull()) {
+        // The image readers refuse a picture beyond the limit: say so rather than do nothing.
+        for (const QString& format : data->formats()) {
+            if (!format.startsWith(QLatin1String("image/")))
+                continue;
+            QByteArray bytes = data->data(format);
+            QBuffer buffer(&bytes);
+            checkPictureSize(QImageReader(&buffer).size());
+        }
         return;
+    }
+    checkPictureSize(image.size());
     // A bitmap has no transparency: see-through parts of a pasted screenshot become white.
     if (image.hasAlphaChannel()) {
         QImage opaque(image.size(), QImage::Format_RGB32);
@@ -71,7 +103,8 @@ void DBImage::pasteFromClipboard() {
         QPainter(&opaque).drawImage(0, 0, image);
         image = opaque;
     }
-    change(image);
+    if (beginChange())
+        change(image);
 }
 
 void DBImage::keyPressEvent(QKeyEvent* event) {

@@ -26,7 +26,10 @@ public:
     void cutToClipboard();
     void pasteFromClipboard();
     // Shows the current record's picture now, also while the dataset's controls are frozen.
-    void refresh() { load(); }
+    void refresh() { read(); }
+    // A box that only shows: no tab stop, no cut or paste, and it reads the field only while its
+    // window is on the screen, so that a hidden window reports no picture it cannot show.
+    void setShowOnly(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,10 +40,14 @@ protected:
 
 private:
     void load();
+    void read();
+    // Puts the record into edit for a change; false when it cannot be changed.
+    bool beginChange();
     void change(const QImage& image);
 
     QImage picture_;
     QMenu* popupMenu_ = nullptr;
+    bool showOnly_ = false;
 };
 
 } // namespace ravik

@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace ravik {
 
@@ -29,7 +31,7 @@ void Prompts::showError(const QString& message, QWidget* parent) {
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("RavikPro"), text, QMessageBox::Ok,
                     parent);
-    box.exec();
+    exec(box);
 }
 
 QMessageBox::StandardButton Prompts::question(QWidget* parent, const QString& caption,
@@ -42,7 +44,7 @@ QMessageBox::StandardButton Prompts::question(QWidget* parent, const QString& ca
         return answers_.isEmpty() ? defaultButton : answers_.takeFirst();
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
+    return QMessageBox::StandardButton(exec(box));
 }
 
 void Prompts::message(QWidget* parent, const QString& caption, const QString& text) {
@@ -50,7 +52,7 @@ void Prompts::message(QWidget* parent, const QString& caption, const QString& te
     if (scripted_)
         return;
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    box.exec();
+    exec(box);
 }
 
 namespace {
@@ -106,7 +108,7 @@ QString Prompts::openFile(QWidget* parent, const QStringList& filters, QString* 
     dialog.selectNameFilter(selectedFilter->isEmpty() ? filters.value(0) : *selectedFilter);
     if (!startFile.isEmpty())
         dialog.selectFile(startFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
@@ -129,7 +131,44 @@ void Prompts::popup(QMenu* menu, const QPoint& at) {
 
 int Prompts::runModal(QDialog* dialog) {
     asked.append({QStringLiteral("modal"), dialog->windowTitle(), QString()});
-    return modalRunner ? modalRunner(dialog) : dialog->exec();
+    return modalRunner ? modalRunner(dialog) : exec(*dialog);
+}
+
+int Prompts::exec(QDialog& dialog) {
+    running_.append(&dialog);
+    const auto done = qScopeGuard([&] { running_.removeOne(&dialog); });
+    for (;;) {
+        const int result = dialog.exec();
+        if (!held_.contains(&dialog))
+            return result;
+        if (holding_) {
+            QEventLoop wait;
+            waits_.append(&wait);
+            wait.exec();
+            waits_.removeOne(&wait);
+            if (holding_)
+                return result; // the program ends meanwhile
+        }
+        held_.removeAll(&dialog);
+    }
+}
+
+void Prompts::holdBack() {
+    holding_ = true;
+    for (QDialog* dialog : std::as_const(running_)) {
+        if (!dialog->isVisible() || held_.contains(dialog))
+            continue;
+        held_.append(dialog);
+        dialog->hide();
+        // A window manager may have minimised it with the main window.
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    }
+}
+
+void Prompts::release() {
+    holding_ = false;
+    for (QEventLoop* wait : std::as_const(waits_))
+        wait->quit();
 }
 
 } // namespace ravik

@@ -8,6 +8,7 @@
 
 class QWidget;
 class QDialog;
+class QEventLoop;
 class QMenu;
 class QPoint;
 
@@ -47,6 +48,11 @@ public:
     // Tests may run modal dialogs themselves (show, drive, close) instead of exec().
     std::function<int(QDialog*)> modalRunner;
 
+    // The program hides in the notification area: the dialogs running now are hidden, which
+    // ends their loops; each runs again, where it stood, after release().
+    void holdBack();
+    void release();
+
     // --- for tests ---
     // While scripted no box or file dialog is shown: answers come from the queue (the default
     // button or a cancelled dialog when it is empty).
@@ -61,7 +67,14 @@ public:
     QList<Asked> takeAsked();
 
 private:
+    // Runs the dialog's loop, again after each holdBack() and release().
+    int exec(QDialog& dialog);
+
     bool scripted_ = false;
+    QList<QDialog*> running_;
+    QList<QDialog*> held_;
+    bool holding_ = false;
+    QList<QEventLoop*> waits_;
     QList<QMessageBox::StandardButton> answers_;
     QStringList files_;
     QStringList menuChoices_;
