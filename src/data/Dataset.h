@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace ravik {
@@ -92,6 +94,17 @@ public:
     // only that field. The loaded or edited record answers for itself.
     QString peekText(int index) const;
 
+    // A stored text field of the records at view positions [pos, pos + n), as stored: read
+    // without moving the current record or loading any.
+    QList<QString> viewTexts(int index, int pos, int n) const;
+    // The same for the records `ids`; null for a record no longer stored.
+    QList<QString> storedTexts(int index, std::span<const qint64> ids) const;
+    qint64 viewId(int pos) const;
+    // -1 when the view does not show record `id` (filtered out, or deleted meanwhile).
+    int viewPositionOf(qint64 id) const;
+    // Memory the view holds for finding telephone numbers.
+    size_t phoneIndexBytes() const;
+
     // Works out calculated fields for the current record.
     void setCalcFields(std::function<void(Dataset&)> calc) { calc_ = std::move(calc); }
 
@@ -121,6 +134,8 @@ private:
     std::optional<NameMatch> parseFilter(const QString& text) const;
     void reloadView();
     QString currentName() const;
+    std::string currentPhones() const;
+    bool phonesChanged() const;
     void dropPeeked() const;
 
     const TableDef& def_;

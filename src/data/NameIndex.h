@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ravik {
@@ -12,15 +14,18 @@ namespace ravik {
 struct NameMatch {
     QString folded;
     bool prefix = false;
+    // When not empty, a record also passes when its telephones' digits contain these.
+    std::string digits;
 };
 
 // The open view of a table: the id and name of every record in storage order, and which of them
 // pass the filter. Names live in two flat pools (as written and case-folded) so a million of
-// them stay compact and a filter keystroke is one pass over memory.
+// them stay compact and a filter keystroke is one pass over memory. The digits of each record's
+// telephones (one entry per record, see PhoneDigits) live in a third pool.
 class NameIndex {
 public:
     void clear();
-    void append(qint64 id, const QString& name);
+    void append(qint64 id, const QString& name, std::string_view phones = {});
 
     int count() const { return int(visible_.size()); }
     qint64 idAt(int pos) const { return rows_[visible_[pos]].id; }
@@ -29,8 +34,13 @@ public:
     std::vector<qint64> idsFrom(int pos, int n) const;
 
     // A record posted after the view was built: stored after every other, shown at `pos`.
-    void insertAt(int pos, qint64 id, const QString& name);
+    void insertAt(int pos, qint64 id, const QString& name, std::string_view phones = {});
     void rename(int pos, const QString& name);
+    void setPhones(int pos, std::string_view phones);
+    // The view position of record `id`, -1 when the view does not show it.
+    int positionOf(qint64 id) const;
+    // Memory held for the telephones' digits.
+    size_t phoneBytes() const;
     void removeAt(int pos);
 
     // Narrows the view; no match shows every record. Applying the same match again does
@@ -45,12 +55,16 @@ private:
         bool removed;
     };
     quint32 store(const QString& name);
-    bool passes(const Row& row, const NameMatch& m) const;
+    quint32 storePhones(std::string_view phones);
+    bool passes(quint32 row, const NameMatch& m) const;
 
     std::vector<Row> rows_;
     std::vector<quint32> visible_;
     std::vector<char16_t> names_;
     std::vector<char16_t> folded_;
+    // Per row, where its entry starts: a length byte, then the digits. Offset 0 is the empty one.
+    std::vector<quint32> phoneAt_;
+    std::vector<char> phones_ = {0};
     std::optional<NameMatch> applied_;
     bool changedSinceApplied_ = false;
 };

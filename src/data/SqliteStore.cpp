@@ -223,14 +223,27 @@ void SqliteStore::dropReadAhead() {
 }
 
 void SqliteStore::scanNames(const std::function<void(qint64, const char*, int)>& row) {
-    const QString nameColumn =
-        def_.nameField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.nameField);
+    scanNamesAndPhones([&row](qint64 id, const char* utf8, int bytes,
+                              std::span<const std::string_view>) { row(id, utf8, bytes); });
+}
+
+void SqliteStore::scanNamesAndPhones(
+    const std::function<void(qint64, const char*, int, std::span<const std::string_view>)>& row) {
+    QString columns = def_.nameField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.nameField);
+    for (const QString& phone : def_.phoneFields)
+        columns += QStringLiteral(", ") + quoteId(phone);
     sqlite3_stmt* st = prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                   .arg(nameColumn, quoteId(def_.sqlTable())));
+                                   .arg(columns, quoteId(def_.sqlTable())));
+    std::vector<std::string_view> phones(size_t(def_.phoneFields.size()));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (size_t k = 0; k < phones.size(); ++k) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 2));
+            phones[k] = text ? std::string_view(text, size_t(sqlite3_column_bytes(st, int(k) + 2)))
+                             : std::string_view();
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        row(sqlite3_column_int64(st, 0), text, sqlite3_column_bytes(st, 1));
+        row(sqlite3_column_int64(st, 0), text, sqlite3_column_bytes(st, 1), phones);
     }
     sqlite3_finalize(st);
     check(rc, "Reading the table");

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <span>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,6 +59,10 @@ public:
 
     // Every row in storage order: its id and the name field's UTF-8 text (null when empty).
     void scanNames(const std::function<void(qint64 id, const char* utf8, int bytes)>& row);
+    // The same, with the UTF-8 texts of the table's telephone fields.
+    void
+    scanNamesAndPhones(const std::function<void(qint64 id, const char* utf8, int bytes,
+                                                std::span<const std::string_view> phones)>& row);
     // The stored fields of row `id` when an earlier read brought it in ahead.
     bool takeReadAhead(qint64 id, RowValues& row);
     // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
