@@ -445,6 +445,7 @@ Figures measure(const Way& way) {
         }
     }
     f[u"key"_s] = QString::number(median(keys));
+    f[u"keymax"_s] = QString::number(*std::max_element(keys.begin(), keys.end()));
     f[u"keys"_s] = QString::number(keys.size());
     f[u"counts"_s] = counts.join(QLatin1Char(','));
 
@@ -489,6 +490,7 @@ void measureNumbers(Figures& f, const std::function<int(const QString&)>& key) {
             type(number.left(n));
     }
     f[u"telkey"_s] = QString::number(median(keys));
+    f[u"telkeymax"_s] = QString::number(*std::max_element(keys.begin(), keys.end()));
     f[u"telkeys"_s] = QString::number(keys.size());
     f[u"telcounts"_s] = counts.join(QLatin1Char(','));
 }
@@ -718,6 +720,8 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
                 qPrintable(scan.value(u"reminders"_s)), num(scan, u"scan"_s));
     std::printf("| telephone keystroke, median (%s keystrokes) | %.2f ms | | |\n",
                 qPrintable(ours.value(u"telkeys"_s)), num(ours, u"telkey"_s));
+    std::printf("| slowest keystroke: name, telephone | %.2f ms, %.2f ms | | |\n",
+                num(ours, u"keymax"_s), num(ours, u"telkeymax"_s));
     std::printf("| memory held for the telephones' digits | %.1f MB | | |\n",
                 num(ours, u"telbytes"_s) / (1 << 20));
     std::printf("| coming birthdays window, 30 days (%s listed, %s unreadable) | %.2f ms | | |\n",

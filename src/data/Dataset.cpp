@@ -226,14 +226,12 @@ QString Dataset::peekText(int index) const {
     return peekTexts_.front();
 }
 
-QList<QString> Dataset::viewTexts(int index, int pos, int n) const {
+void Dataset::forEachViewText(
+    std::span<const int> fields, int pos, int n,
+    const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) const {
     checkActive();
-    return const_cast<SqliteStore&>(store_).readTexts(index, index_.idsFrom(pos, n));
-}
-
-QList<QString> Dataset::storedTexts(int index, std::span<const qint64> ids) const {
-    checkActive();
-    return const_cast<SqliteStore&>(store_).readTexts(index, ids);
+    const std::vector<qint64> ids = index_.idsFrom(pos, n);
+    const_cast<SqliteStore&>(store_).forEachText(fields, ids, row);
 }
 
 qint64 Dataset::viewId(int pos) const {

@@ -94,11 +94,12 @@ public:
     // only that field. The loaded or edited record answers for itself.
     QString peekText(int index) const;
 
-    // A stored text field of the records at view positions [pos, pos + n), as stored: read
-    // without moving the current record or loading any.
-    QList<QString> viewTexts(int index, int pos, int n) const;
-    // The same for the records `ids`; null for a record no longer stored.
-    QList<QString> storedTexts(int index, std::span<const qint64> ids) const;
+    // Text fields of the records at view positions [pos, pos + n) as stored, UTF-8, read without
+    // moving the current record or loading any, and without making strings: row(k, texts) for
+    // position pos + k.
+    void forEachViewText(
+        std::span<const int> fields, int pos, int n,
+        const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) const;
     qint64 viewId(int pos) const;
     // -1 when the view does not show record `id` (filtered out, or deleted meanwhile).
     int viewPositionOf(qint64 id) const;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ravik {
@@ -24,6 +25,7 @@ struct NameMatch {
 // telephones (one entry per record, see PhoneDigits) live in a third pool.
 class NameIndex {
 public:
+    NameIndex();
     void clear();
     void append(qint64 id, const QString& name, std::string_view phones = {});
 
@@ -55,18 +57,28 @@ private:
         bool removed;
     };
     quint32 store(const QString& name);
-    quint32 storePhones(std::string_view phones);
-    bool passes(quint32 row, const NameMatch& m) const;
+    quint32 storePhones(quint32 row, std::string_view phones);
+    bool nameMatches(const Row& row, const NameMatch& m) const;
+    bool phoneMatches(quint32 row, const NameMatch& m) const;
+    // Per row, whether its current telephones contain `digits`: one search through the pool.
+    std::vector<char> phoneHits(const std::string& digits) const;
+    std::vector<quint32> filtered(const std::optional<NameMatch>& match) const;
+    void keep(const NameMatch& match, std::vector<quint32> view);
 
     std::vector<Row> rows_;
     std::vector<quint32> visible_;
     std::vector<char16_t> names_;
     std::vector<char16_t> folded_;
-    // Per row, where its entry starts: a length byte, then the digits. Offset 0 is the empty one.
+    // Per row, where its entry starts in the pool. An entry is the row's index in four bytes of
+    // seven bits each with the high bit set, the digits, then a zero byte: a match found
+    // anywhere in the pool thus never spans two entries and leads back to its row. Rows without
+    // telephones share the empty entry at 0; an entry replaced by an edit stays behind unused.
     std::vector<quint32> phoneAt_;
-    std::vector<char> phones_ = {0};
+    std::vector<char> phones_;
     std::optional<NameMatch> applied_;
     bool changedSinceApplied_ = false;
+    // Views of recent matches, oldest first, while no record changed since.
+    std::vector<std::pair<NameMatch, std::vector<quint32>>> recent_;
 };
 
 } // namespace ravik

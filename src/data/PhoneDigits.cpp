@@ -3,8 +3,7 @@
 namespace ravik {
 
 namespace {
-// Numbers are short; a longer text written by another program is cut for the search only, so an
-// entry's length fits its one length byte.
+// Numbers are short; a longer text written by another program is cut for the search only.
 constexpr size_t kMaxDigits = 120;
 
 bool isDigit(char32_t c) {

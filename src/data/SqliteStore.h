@@ -72,6 +72,11 @@ public:
     // One text field of the rows `ids` (any order), without the rest of each row: texts[k]
     // belongs to ids[k], null when empty or when the row is gone.
     QList<QString> readTexts(int field, std::span<const qint64> ids);
+    // Text fields of the rows `ids` (any order), handed over as stored, UTF-8 and empty for none,
+    // without making strings of them: row(k, texts) for ids[k], skipping rows no longer there.
+    void
+    forEachText(std::span<const int> fields, std::span<const qint64> ids,
+                const std::function<void(size_t k, std::span<const std::string_view> texts)>& row);
     // Writes the non-empty stored fields; returns the id the storage gave.
     qint64 insertRow(const RowValues& row);
     // Throws when the row is no longer there.

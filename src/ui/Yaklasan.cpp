@@ -38,6 +38,10 @@ QSettings programSettings() {
                      QStringLiteral("RavikPro"));
 }
 
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QString whenText(int days) {
     if (days == 0)
         return QStringLiteral("bugün");
@@ -189,46 +193,40 @@ void TYaklasan1::fill() {
     const QDate today = Clock::today();
     const int days = SpinEdit1->value();
     const TableDef& def = t->def();
-    const int born = def.indexOf(QStringLiteral("DogumGunu"));
+    const int fields[] = {def.indexOf(QStringLiteral("DogumGunu")),
+                          def.indexOf(QStringLiteral("Tel1")), def.indexOf(QStringLiteral("Tel2"))};
 
     std::vector<ComingBirthday> found;
     int unreadable = 0;
     const int count = t->recordCount();
     for (int pos = 0; pos < count; pos += kChunk) {
-        const QList<QString> texts = t->viewTexts(born, pos, kChunk);
-        for (int k = 0; k < int(texts.size()); ++k) {
-            const QString& text = texts[k];
-            if (text.isEmpty())
-                continue;
-            QDate date;
-            try {
-                date = strToDate(text, fs);
-            } catch (const ConvertError&) {
-                ++unreadable;
-                continue;
-            }
-            const QDate next = nextBirthday(date, today);
-            if (!next.isValid() || today.daysTo(next) >= days)
-                continue;
-            ComingBirthday c;
-            c.date = next;
-            c.daysAway = int(today.daysTo(next));
-            c.id = t->viewId(pos + k);
-            c.name = t->viewName(pos + k);
-            if (birthdayNamesYear(text, fs.dateSeparator))
-                c.age = std::max(0, next.year() - date.year());
-            found.push_back(std::move(c));
-        }
-    }
-    // The telephone: the first number, or the second when the first is empty.
-    std::vector<qint64> ids;
-    for (const ComingBirthday& c : found)
-        ids.push_back(c.id);
-    for (const char* field : {"Tel1", "Tel2"}) {
-        const QList<QString> tels = t->storedTexts(def.indexOf(QLatin1String(field)), ids);
-        for (size_t k = 0; k < found.size(); ++k)
-            if (found[k].telephone.isEmpty())
-                found[k].telephone = tels[qsizetype(k)];
+        // One pass reads the birthday and both telephones; only a match makes strings of them.
+        t->forEachViewText(fields, pos, kChunk,
+                           [&](size_t k, std::span<const std::string_view> texts) {
+                               if (texts[0].empty())
+                                   return;
+                               const QString text = fromUtf8(texts[0]);
+                               QDate date;
+                               try {
+                                   date = strToDate(text, fs);
+                               } catch (const ConvertError&) {
+                                   ++unreadable;
+                                   return;
+                               }
+                               const QDate next = nextBirthday(date, today);
+                               if (!next.isValid() || today.daysTo(next) >= days)
+                                   return;
+                               ComingBirthday c;
+                               c.date = next;
+                               c.daysAway = int(today.daysTo(next));
+                               c.id = t->viewId(pos + int(k));
+                               c.name = t->viewName(pos + int(k));
+                               // The first number, or the second when the first is empty.
+                               c.telephone = fromUtf8(texts[1].empty() ? texts[2] : texts[1]);
+                               if (birthdayNamesYear(text, fs.dateSeparator))
+                                   c.age = std::max(0, next.year() - date.year());
+                               found.push_back(std::move(c));
+                           });
     }
     std::stable_sort(
         found.begin(), found.end(),

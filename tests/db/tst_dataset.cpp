@@ -519,6 +519,7 @@ private slots:
         t->fieldByName("Tel1")->clear();
         t->post();
         QCOMPARE(searched(*t, "532 111 22"), QStringList{});
+        QCOMPARE(searched(*t, "111 22 33"), QStringList{}); // the old number, searched afresh
         QCOMPARE(searched(*t, "532 111 00"), QStringList{"Berk"});
         t->setFiltered(false);
         t->append();
