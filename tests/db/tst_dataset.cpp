@@ -485,6 +485,18 @@ private slots:
         QCOMPARE(t->recordCount(), shown.size());
     }
 
+    // A view kept for deleting back must not bring back a record deleted meanwhile.
+    void keptViewsForgetDeletedRecords() {
+        TempTables tt;
+        tt.addCustomers({"Ayşe", "Ayla", "Berk"});
+        auto t = tt.customers();
+        QCOMPARE(searched(*t, "ay"), (QStringList{"Ayşe", "Ayla"}));
+        QCOMPARE(searched(*t, "ayl"), QStringList{"Ayla"});
+        t->first();
+        t->deleteRecord();
+        QCOMPARE(searched(*t, "ay"), QStringList{"Ayşe"});
+    }
+
     // Each keystroke narrows or widens from the last: the view must equal a fresh search's.
     void telephoneSearchTypedDigitByDigitAndBack() {
         TempTables tt;
