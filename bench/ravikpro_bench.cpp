@@ -14,6 +14,7 @@
 #include "text/Errors.h"
 #include "ui/Hatirlat.h"
 #include "ui/Menu.h"
+#include "ui/Yaklasan.h"
 #include "ui/controls/Prompts.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QMap>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,6 +57,9 @@ using Figures = QMap<QString, QString>;
 // Three typed letters each; every one begins common first names below.
 const QStringList kPrefixes{u"Ayş"_s, u"Meh"_s, u"Şen"_s, u"Fat"_s, u"Mus"_s, u"Zey"_s,
                             u"Hüs"_s, u"Emi"_s, u"Özg"_s, u"Çağ"_s, u"İbr"_s, u"Gül"_s};
+// Telephone numbers typed into the same box, in the ways people write them.
+const QStringList kNumbers{u"0532 41"_s,    u"444 55 66"_s, u"0216 3"_s,
+                           u"+90 505 12"_s, u"0555 987"_s,  u"12 34 5"_s};
 constexpr int kPosts = 5;
 
 double msSince(const QElapsedTimer& clock) {
@@ -440,6 +445,7 @@ Figures measure(const Way& way) {
         }
     }
     f[u"key"_s] = QString::number(median(keys));
+    f[u"keymax"_s] = QString::number(*std::max_element(keys.begin(), keys.end()));
     f[u"keys"_s] = QString::number(keys.size());
     f[u"counts"_s] = counts.join(QLatin1Char(','));
 
@@ -460,21 +466,51 @@ Figures measure(const Way& way) {
     return f;
 }
 
+// The numbers typed digit by digit and deleted back: the median of the keystrokes that search
+// telephones (three digits or more), and the matches of each whole number.
+void measureNumbers(Figures& f, const std::function<int(const QString&)>& key) {
+    std::vector<double> keys;
+    QStringList counts;
+    QElapsedTimer clock;
+    const auto type = [&](const QString& text) {
+        clock.start();
+        const int matched = key(text);
+        const double ms = msSince(clock);
+        if (std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) >= 3)
+            keys.push_back(ms);
+        return matched;
+    };
+    for (const QString& number : kNumbers) {
+        for (qsizetype n = 1; n <= number.size(); ++n) {
+            const int matched = type(number.left(n));
+            if (n == number.size())
+                counts.append(QString::number(matched));
+        }
+        for (qsizetype n = number.size() - 1; n >= 0; --n)
+            type(number.left(n));
+    }
+    f[u"telkey"_s] = QString::number(median(keys));
+    f[u"telkeymax"_s] = QString::number(*std::max_element(keys.begin(), keys.end()));
+    f[u"telkeys"_s] = QString::number(keys.size());
+    f[u"telcounts"_s] = counts.join(QLatin1Char(','));
+}
+
 Figures measureOurs(const QString& folder) {
     ravik::Dataset t(ravik::customerTableDef());
     t.setCalcFields(ravik::applyBalanceRule);
     t.setDirectory(folder);
+    const auto key = [&t](const QString& text) {
+        if (text.isEmpty()) {
+            t.setFiltered(false);
+        } else {
+            t.setFilterText(u"[Isim]="_s + ravik::quotedStr(text + QLatin1Char('*')));
+            t.setFiltered(true);
+        }
+        return t.recordCount();
+    };
     Figures f = measure({
         [&t] { t.open(); },
-        [&t](const QString& text) {
-            if (text.isEmpty()) {
-                t.setFiltered(false);
-            } else {
-                t.setFilterText(u"[Isim]="_s + ravik::quotedStr(text + QLatin1Char('*')));
-                t.setFiltered(true);
-            }
-            return t.recordCount();
-        },
+        key,
         [&t] {
             qint64 records = 0, chars = 0;
             t.first();
@@ -511,6 +547,8 @@ Figures measureOurs(const QString& folder) {
     }
     f[u"check"_s] = QString::number(median(checks));
     f[u"move"_s] = QString::number(median(moves));
+    f[u"telbytes"_s] = QString::number(t.phoneIndexBytes());
+    measureNumbers(f, key);
     return f;
 }
 
@@ -617,6 +655,25 @@ Figures measureScan(const QString& folder) {
     return f;
 }
 
+// Opening the coming birthdays window (30 days) over the whole table, shown off screen.
+Figures measureComing(const QString& folder) {
+    // The window reads its number of days from the program's settings: not the user's.
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    ravik::Clock::setToday(QDate(2028, 2, 28));
+    ravik::TMenu1 menu(folder);
+    ravik::TYaklasan1 list(&menu);
+    ravik::Prompts::instance().modalRunner = [](QDialog*) { return 0; };
+    QElapsedTimer clock;
+    clock.start();
+    menu.SpeedButton9Click();
+    Figures f;
+    f[u"coming"_s] = QString::number(msSince(clock));
+    f[u"listed"_s] = QString::number(list.entries().size());
+    f[u"unreadable"_s] = QString::number(list.unreadable());
+    return f;
+}
+
 // --- the parent: runs the children and prints the figures ----------------------------------
 
 Figures runChild(const QString& way, const QString& folder) {
@@ -657,7 +714,7 @@ struct Target {
 };
 
 void printSize(qint64 size, const QString& path, const Figures& ours, const Figures& stock,
-               const Figures& scan) {
+               const Figures& scan, const Figures& coming) {
     std::printf("\n### %s records (Veri.db %.0f MB)\n\n", qPrintable(grouped(size)),
                 double(QFileInfo(path).size()) / (1 << 20));
     std::printf("| measure | ours | stock Qt | stock/ours |\n|---|---:|---:|---:|\n");
@@ -683,6 +740,17 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
     std::printf("| arrow-key move with that look, median | %.4f ms | | |\n", num(ours, u"move"_s));
     std::printf("| birthday scan, reminders counted (%s) | %.2f ms | | |\n",
                 qPrintable(scan.value(u"reminders"_s)), num(scan, u"scan"_s));
+    std::printf("| telephone keystroke, median (%s keystrokes) | %.2f ms | | |\n",
+                qPrintable(ours.value(u"telkeys"_s)), num(ours, u"telkey"_s));
+    std::printf("| slowest keystroke: name, telephone | %.2f ms, %.2f ms | | |\n",
+                num(ours, u"keymax"_s), num(ours, u"telkeymax"_s));
+    std::printf("| memory held for the telephones' digits | %.1f MB | | |\n",
+                num(ours, u"telbytes"_s) / (1 << 20));
+    std::printf("| coming birthdays window, 30 days (%s listed, %s unreadable) | %.2f ms | | |\n",
+                qPrintable(coming.value(u"listed"_s)), qPrintable(coming.value(u"unreadable"_s)),
+                num(coming, u"coming"_s));
+    std::printf("\nMatches of the whole numbers (%s): %s.\n", qPrintable(kNumbers.join(u", "_s)),
+                qPrintable(ours.value(u"telcounts"_s)));
     if (scan.value(u"last"_s) != QString::number(size))
         std::printf("FAULT: the scan ended on record %s, not on the last\n",
                     qPrintable(scan.value(u"last"_s)));
@@ -743,7 +811,9 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
         const Figures stock = runChild(u"stock"_s, folder);
         std::fprintf(stderr, "measuring %lld records: birthday scan ...\n", size);
         const Figures scan = runChild(u"scan"_s, folder);
-        printSize(size, path, ours, stock, scan);
+        std::fprintf(stderr, "measuring %lld records: coming birthdays ...\n", size);
+        const Figures coming = runChild(u"coming"_s, folder);
+        printSize(size, path, ours, stock, scan, coming);
         std::fflush(stdout);
         const QString at = grouped(size) + u" records: "_s;
         if (size == 1000000) {
@@ -751,6 +821,10 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
             targets += {at + u"filter keystroke median"_s, num(ours, u"key"_s), 30, u"ms"_s, true};
             targets += {at + u"full walk"_s, num(ours, u"walk"_s), 1500, u"ms"_s, true};
             targets += {at + u"birthday scan"_s, num(scan, u"scan"_s), 1000, u"ms"_s, true};
+            targets +=
+                {at + u"telephone keystroke median"_s, num(ours, u"telkey"_s), 30, u"ms"_s, true};
+            targets +=
+                {at + u"coming birthdays window"_s, num(coming, u"coming"_s), 1000, u"ms"_s, true};
             targets += {at + u"peak memory"_s, num(ours, u"peak"_s) / 1024, 300, u"MB"_s, true};
         }
         if (size == 100000)
@@ -814,6 +888,8 @@ int run(QCoreApplication& app) {
             f = measureStock(folder);
         else if (way == u"scan"_s)
             f = measureScan(folder);
+        else if (way == u"coming"_s)
+            f = measureComing(folder);
         else if (way == u"import"_s)
             f = measureImport(folder);
         else
@@ -847,9 +923,9 @@ int run(QCoreApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The scan runs the main window, off screen.
-    const bool windows =
-        argc > 2 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "scan") == 0;
+    // The scan and the coming birthdays run the main window, off screen.
+    const bool windows = argc > 2 && std::strcmp(argv[1], "--child") == 0 &&
+                         (std::strcmp(argv[2], "scan") == 0 || std::strcmp(argv[2], "coming") == 0);
     if (windows)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(windows ? new QApplication(argc, argv)

@@ -1,4 +1,4 @@
-// RavikPro: builds the application and its four windows in order, then runs until the main
+// RavikPro: builds the application and its windows in order, then runs until the main
 // window closes. Returns 0 on every path.
 #include "data/FolderLock.h"
 #include "text/Errors.h"
@@ -8,6 +8,7 @@
 #include "ui/Menu.h"
 #include "ui/Ravikayar.h"
 #include "ui/Resim.h"
+#include "ui/Yaklasan.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -31,6 +32,7 @@ int main() {
     std::unique_ptr<ravik::TResim1> viewer;
     std::unique_ptr<ravik::TAyarlar1> settings;
     std::unique_ptr<ravik::THatirlat1> reminder;
+    std::unique_ptr<ravik::TYaklasan1> coming;
     try {
         // Held shared while we run: a restore refuses then, and we wait for one under way.
         tablesInUse = std::make_unique<ravik::FolderLock>(
@@ -42,6 +44,7 @@ int main() {
         viewer = std::make_unique<ravik::TResim1>();
         settings = std::make_unique<ravik::TAyarlar1>(menu.get());
         reminder = std::make_unique<ravik::THatirlat1>(menu.get());
+        coming = std::make_unique<ravik::TYaklasan1>(menu.get());
     } catch (...) {
         ravik::Application::showCurrentException();
         return 0;

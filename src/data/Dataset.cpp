@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "Field.h"
+#include "PhoneDigits.h"
 #include "TableError.h"
 #include "text/Conversions.h"
 
@@ -85,8 +86,13 @@ void Dataset::reloadView() {
     vanished_ = false;
     store_.dropReadAhead();
     viewVersion_ = store_.dataVersion();
-    store_.scanNames([this](qint64 id, const char* utf8, int bytes) {
-        index_.append(id, utf8 ? QString::fromUtf8(utf8, bytes) : QString());
+    std::string digits;
+    store_.scanNamesAndPhones([this, &digits](qint64 id, const char* utf8, int bytes,
+                                              std::span<const std::string_view> phones) {
+        digits.clear();
+        for (std::string_view phone : phones)
+            addPhoneDigits(digits, phone);
+        index_.append(id, utf8 ? QString::fromUtf8(utf8, bytes) : QString(), digits);
     });
 }
 
@@ -258,10 +264,44 @@ QString Dataset::peekText(int index) const {
     return peekTexts_.front();
 }
 
+void Dataset::forEachViewText(
+    std::span<const int> fields, int pos, int n,
+    const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) const {
+    checkActive();
+    const std::vector<qint64> ids = index_.idsFrom(pos, n);
+    const_cast<SqliteStore&>(store_).forEachText(fields, ids, row);
+}
+
+qint64 Dataset::viewId(int pos) const {
+    return index_.idAt(pos);
+}
+
+int Dataset::viewPositionOf(qint64 id) const {
+    return index_.positionOf(id);
+}
+
+size_t Dataset::phoneIndexBytes() const {
+    return index_.phoneBytes();
+}
+
 void Dataset::dropPeeked() const {
     peekField_ = -1;
     peekIds_.clear();
     peekTexts_.clear();
+}
+
+std::string Dataset::currentPhones() const {
+    std::string digits;
+    for (const QString& name : def_.phoneFields)
+        addPhoneDigits(digits, slot(def_.indexOf(name)).value.toString().toStdString());
+    return digits;
+}
+
+bool Dataset::phonesChanged() const {
+    for (const QString& name : def_.phoneFields)
+        if (changed_[def_.indexOf(name)])
+            return true;
+    return false;
 }
 
 QString Dataset::currentName() const {
@@ -384,6 +424,7 @@ void Dataset::edit() {
         // Field by field: the list keeps its place and an editor opening on it.
         if (!def_.nameField.isEmpty())
             index_.rename(cur_, currentName());
+        index_.setPhones(cur_, currentPhones());
         for (Field* f : std::as_const(fields_))
             notify(DataEvent::FieldChanged, f);
     }
@@ -423,7 +464,7 @@ void Dataset::post() {
     dropPeeked();
     if (state_ == State::Insert) {
         const qint64 id = store_.insertRow(rec_);
-        index_.insertAt(insertPos_, id, currentName());
+        index_.insertAt(insertPos_, id, currentName(), currentPhones());
         cur_ = insertPos_;
         const int idField = [this] {
             for (int i = 0; i < def_.fields.size(); ++i)
@@ -437,6 +478,8 @@ void Dataset::post() {
         store_.updateRow(index_.idAt(cur_), rec_, changed_, base_);
         if (!def_.nameField.isEmpty() && changed_[def_.indexOf(def_.nameField)])
             index_.rename(cur_, currentName());
+        if (phonesChanged())
+            index_.setPhones(cur_, currentPhones());
     }
     changed_.fill(false, def_.fields.size());
     modified_ = false;
@@ -545,6 +588,9 @@ std::optional<NameMatch> Dataset::parseFilter(const QString& text) const {
     // Only a final asterisk after at least one character makes a prefix.
     m.prefix = value.size() > 1 && value.endsWith(QLatin1Char('*'));
     m.folded = foldTurkish(m.prefix ? value.chopped(1) : value);
+    // A prefix that reads as a telephone number finds the numbers too.
+    if (m.prefix && !def_.phoneFields.isEmpty())
+        m.digits = phoneQuery(value.chopped(1));
     return m;
 }
 

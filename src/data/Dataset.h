@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace ravik {
@@ -101,6 +103,18 @@ public:
     // only that field. The loaded or edited record answers for itself.
     QString peekText(int index) const;
 
+    // Text fields of the records at view positions [pos, pos + n) as stored, UTF-8, read without
+    // moving the current record or loading any, and without making strings: row(k, texts) for
+    // position pos + k.
+    void forEachViewText(
+        std::span<const int> fields, int pos, int n,
+        const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) const;
+    qint64 viewId(int pos) const;
+    // -1 when the view does not show record `id` (filtered out, or deleted meanwhile).
+    int viewPositionOf(qint64 id) const;
+    // Memory the view holds for finding telephone numbers.
+    size_t phoneIndexBytes() const;
+
     // Works out calculated fields for the current record.
     void setCalcFields(std::function<void(Dataset&)> calc) { calc_ = std::move(calc); }
 
@@ -134,6 +148,8 @@ private:
     QString currentName() const;
     // The name in a record read from storage, before it is current.
     QString nameIn(const RowValues& row) const;
+    std::string currentPhones() const;
+    bool phonesChanged() const;
     void dropPeeked() const;
 
     const TableDef& def_;

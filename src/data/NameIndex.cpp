@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h> // memmem
 
 namespace ravik {
 
 namespace {
 // Names are short; a longer text written by another program is cut for the view only.
 constexpr qsizetype kMaxName = 0xFFFF;
+constexpr int kTagBytes = 4;
+const char kEmptyEntry[] = {'\x80', '\x80', '\x80', '\x80', '\0'};
 } // namespace
+
+NameIndex::NameIndex() : phones_(std::begin(kEmptyEntry), std::end(kEmptyEntry)) {}
 
 void NameIndex::clear() {
     changedSinceApplied_ = false;
@@ -18,6 +23,9 @@ void NameIndex::clear() {
     visible_.clear();
     names_.clear();
     folded_.clear();
+    phoneAt_.clear();
+    phones_.assign(std::begin(kEmptyEntry), std::end(kEmptyEntry));
+    recent_.clear();
     applied_.reset();
 }
 
@@ -31,8 +39,21 @@ quint32 NameIndex::store(const QString& name) {
     return offset;
 }
 
-void NameIndex::append(qint64 id, const QString& name) {
+quint32 NameIndex::storePhones(quint32 row, std::string_view phones) {
+    changedSinceApplied_ = true;
+    if (phones.empty())
+        return 0;
+    const auto offset = quint32(phones_.size());
+    for (int k = 0; k < kTagBytes; ++k)
+        phones_.push_back(char(0x80 | ((row >> (7 * k)) & 0x7F)));
+    phones_.insert(phones_.end(), phones.begin(), phones.end());
+    phones_.push_back('\0');
+    return offset;
+}
+
+void NameIndex::append(qint64 id, const QString& name, std::string_view phones) {
     const quint32 offset = store(name);
+    phoneAt_.push_back(storePhones(quint32(rows_.size()), phones));
     visible_.push_back(quint32(rows_.size()));
     rows_.push_back({id, offset, quint16(std::min(name.size(), kMaxName)), false});
 }
@@ -42,13 +63,6 @@ QString NameIndex::nameAt(int pos) const {
     return QString(reinterpret_cast<const QChar*>(names_.data() + r.offset), r.length);
 }
 
-int NameIndex::positionOf(qint64 id) const {
-    for (int pos = 0; pos < count(); ++pos)
-        if (idAt(pos) == id)
-            return pos;
-    return -1;
-}
-
 std::vector<qint64> NameIndex::idsFrom(int pos, int n) const {
     std::vector<qint64> ids;
     for (int i = pos; i < count() && i < pos + n; ++i)
@@ -56,8 +70,9 @@ std::vector<qint64> NameIndex::idsFrom(int pos, int n) const {
     return ids;
 }
 
-void NameIndex::insertAt(int pos, qint64 id, const QString& name) {
+void NameIndex::insertAt(int pos, qint64 id, const QString& name, std::string_view phones) {
     const quint32 offset = store(name);
+    phoneAt_.push_back(storePhones(quint32(rows_.size()), phones));
     visible_.insert(visible_.begin() + pos, quint32(rows_.size()));
     rows_.push_back({id, offset, quint16(std::min(name.size(), kMaxName)), false});
 }
@@ -69,13 +84,31 @@ void NameIndex::rename(int pos, const QString& name) {
     r.length = quint16(std::min(name.size(), kMaxName));
 }
 
+void NameIndex::setPhones(int pos, std::string_view phones) {
+    // As with names, the old entry stays behind until the view is built again.
+    const quint32 row = visible_[pos];
+    phoneAt_[row] = storePhones(row, phones);
+}
+
+int NameIndex::positionOf(qint64 id) const {
+    for (size_t pos = 0; pos < visible_.size(); ++pos)
+        if (rows_[visible_[pos]].id == id)
+            return int(pos);
+    return -1;
+}
+
+size_t NameIndex::phoneBytes() const {
+    return phones_.size() + phoneAt_.size() * sizeof(quint32);
+}
+
 void NameIndex::removeAt(int pos) {
+    recent_.clear();
     rows_[visible_[pos]].removed = true;
     visible_.erase(visible_.begin() + pos);
 }
 
-bool NameIndex::passes(const Row& row, const NameMatch& m) const {
-    // A record without a name never passes.
+bool NameIndex::nameMatches(const Row& row, const NameMatch& m) const {
+    // A record without a name never passes by its name.
     const auto n = qsizetype(m.folded.size());
     if (row.length == 0)
         return false;
@@ -84,30 +117,101 @@ bool NameIndex::passes(const Row& row, const NameMatch& m) const {
     return std::memcmp(folded_.data() + row.offset, m.folded.utf16(), size_t(n) * 2) == 0;
 }
 
+bool NameIndex::phoneMatches(quint32 row, const NameMatch& m) const {
+    if (m.digits.empty())
+        return false;
+    return std::string_view(phones_.data() + phoneAt_[row] + kTagBytes).find(m.digits) !=
+           std::string_view::npos;
+}
+
+std::vector<char> NameIndex::phoneHits(const std::string& digits) const {
+    std::vector<char> hits(rows_.size(), 0);
+    const char* begin = phones_.data();
+    const char* end = begin + phones_.size();
+    const char* from = begin;
+    while (from < end) {
+        const auto* at = static_cast<const char*>(
+            memmem(from, size_t(end - from), digits.data(), digits.size()));
+        if (!at)
+            break;
+        const char* body = at;
+        while (quint8(body[-1]) < 0x80)
+            --body;
+        const char* tag = body - kTagBytes;
+        quint32 row = 0;
+        for (int k = kTagBytes - 1; k >= 0; --k)
+            row = (row << 7) | (quint8(tag[k]) & 0x7F);
+        if (row < phoneAt_.size() && phoneAt_[row] == quint32(tag - begin))
+            hits[row] = 1;
+        // One match is enough: on to the next entry.
+        from = static_cast<const char*>(std::memchr(at, 0, size_t(end - at))) + 1;
+    }
+    return hits;
+}
+
 void NameIndex::apply(const std::optional<NameMatch>& match) {
     const auto same = [](const std::optional<NameMatch>& a, const std::optional<NameMatch>& b) {
         return a.has_value() == b.has_value() &&
-               (!a || (a->folded == b->folded && a->prefix == b->prefix));
+               (!a || (a->folded == b->folded && a->prefix == b->prefix && a->digits == b->digits));
     };
     if (same(match, applied_) && !changedSinceApplied_)
         return;
-    // A longer prefix can only narrow what the shorter one let through.
-    const bool narrowing = match && applied_ && match->prefix && applied_->prefix &&
-                           match->folded.startsWith(applied_->folded);
+    const bool unchanged = !changedSinceApplied_;
+    if (!unchanged)
+        recent_.clear();
+    std::vector<quint32> next;
+    // A view shown a moment ago (the user deleting back what was typed) comes back as it was.
+    const auto kept = std::find_if(recent_.begin(), recent_.end(),
+                                   [&](const auto& r) { return same(r.first, match); });
+    if (kept != recent_.end()) {
+        next = std::move(kept->second);
+        recent_.erase(kept);
+    } else {
+        next = filtered(match);
+    }
+    if (unchanged && applied_)
+        keep(*applied_, std::move(visible_));
+    visible_ = std::move(next);
+    applied_ = match;
+    changedSinceApplied_ = false;
+}
+
+std::vector<quint32> NameIndex::filtered(const std::optional<NameMatch>& match) const {
+    // A longer prefix can only narrow what the shorter one let through; so can longer digits
+    // that contain the shorter ones, or no digits at all.
+    const bool narrowing =
+        match && applied_ && match->prefix && applied_->prefix &&
+        match->folded.startsWith(applied_->folded) &&
+        (match->digits.empty() ||
+         (!applied_->digits.empty() && match->digits.find(applied_->digits) != std::string::npos));
     std::vector<quint32> next;
     if (narrowing) {
         for (quint32 i : visible_)
-            if (passes(rows_[i], *match))
+            if (nameMatches(rows_[i], *match) || phoneMatches(i, *match))
                 next.push_back(i);
-    } else {
-        next.reserve(match ? 0 : rows_.size());
-        for (quint32 i = 0; i < rows_.size(); ++i)
-            if (!rows_[i].removed && (!match || passes(rows_[i], *match)))
-                next.push_back(i);
+        return next;
     }
-    visible_.swap(next);
-    applied_ = match;
-    changedSinceApplied_ = false;
+    next.reserve(match ? 0 : rows_.size());
+    const std::vector<char> hits =
+        match && !match->digits.empty() ? phoneHits(match->digits) : std::vector<char>();
+    for (quint32 i = 0; i < rows_.size(); ++i)
+        if (!rows_[i].removed &&
+            (!match || nameMatches(rows_[i], *match) || (!hits.empty() && hits[i])))
+            next.push_back(i);
+    return next;
+}
+
+void NameIndex::keep(const NameMatch& match, std::vector<quint32> view) {
+    // A few views of modest size: enough for a number typed and deleted back.
+    constexpr size_t kViews = 8, kRows = size_t(1) << 21;
+    recent_.emplace_back(match, std::move(view));
+    size_t rows = 0;
+    for (const auto& r : recent_)
+        rows += r.second.size();
+    while (!recent_.empty() && (recent_.size() > kViews || rows > kRows)) {
+        rows -= recent_.front().second.size();
+        recent_.erase(recent_.begin());
+    }
 }
 
 } // namespace ravik

@@ -230,14 +230,27 @@ void SqliteStore::dropReadAhead() {
 }
 
 void SqliteStore::scanNames(const std::function<void(qint64, const char*, int)>& row) {
-    const QString nameColumn =
-        def_.nameField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.nameField);
+    scanNamesAndPhones([&row](qint64 id, const char* utf8, int bytes,
+                              std::span<const std::string_view>) { row(id, utf8, bytes); });
+}
+
+void SqliteStore::scanNamesAndPhones(
+    const std::function<void(qint64, const char*, int, std::span<const std::string_view>)>& row) {
+    QString columns = def_.nameField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.nameField);
+    for (const QString& phone : def_.phoneFields)
+        columns += QStringLiteral(", ") + quoteId(phone);
     sqlite3_stmt* st = prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                   .arg(nameColumn, quoteId(def_.sqlTable())));
+                                   .arg(columns, quoteId(def_.sqlTable())));
+    std::vector<std::string_view> phones(size_t(def_.phoneFields.size()));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (size_t k = 0; k < phones.size(); ++k) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 2));
+            phones[k] = text ? std::string_view(text, size_t(sqlite3_column_bytes(st, int(k) + 2)))
+                             : std::string_view();
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        row(sqlite3_column_int64(st, 0), text, sqlite3_column_bytes(st, 1));
+        row(sqlite3_column_int64(st, 0), text, sqlite3_column_bytes(st, 1), phones);
     }
     sqlite3_finalize(st);
     check(rc, "Reading the table");
@@ -439,14 +452,29 @@ std::optional<QByteArray> SqliteStore::readBlob(qint64 id, int field) {
 
 QList<QString> SqliteStore::readTexts(int field, std::span<const qint64> ids) {
     QList<QString> texts(qsizetype(ids.size()));
-    std::vector<std::pair<qint64, qsizetype>> wanted;
+    const int fields[] = {field};
+    forEachText(fields, ids, [&texts](size_t k, std::span<const std::string_view> row) {
+        if (!row[0].empty())
+            texts[qsizetype(k)] = QString::fromUtf8(row[0].data(), qsizetype(row[0].size()));
+    });
+    return texts;
+}
+
+void SqliteStore::forEachText(
+    std::span<const int> fields, std::span<const qint64> ids,
+    const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) {
+    std::vector<std::pair<qint64, size_t>> wanted;
     wanted.reserve(ids.size());
     for (size_t k = 0; k < ids.size(); ++k)
-        wanted.emplace_back(ids[k], qsizetype(k));
+        wanted.emplace_back(ids[k], k);
     std::sort(wanted.begin(), wanted.end());
+    QString columns;
+    for (int field : fields)
+        columns += QStringLiteral(", ") + quoteId(def_.fields[field].name);
     sqlite3_stmt* st =
-        prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
-                    .arg(quoteId(def_.fields[field].name), quoteId(def_.sqlTable())));
+        prepare(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
+                    .arg(columns, quoteId(def_.sqlTable())));
+    std::vector<std::string_view> texts(fields.size());
     // One pass in rowid order; a gap wider than a few rows (a filtered view) seeks again.
     auto next = wanted.begin();
     int rc = SQLITE_DONE;
@@ -464,18 +492,21 @@ QList<QString> SqliteStore::readTexts(int field, std::span<const qint64> ids) {
                 continue;
             }
             skipped = 0;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            const QString value =
-                text ? QString::fromUtf8(text, sqlite3_column_bytes(st, 1)) : QString();
+            for (size_t c = 0; c < texts.size(); ++c) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, int(c) + 1));
+                texts[c] =
+                    text ? std::string_view(text, size_t(sqlite3_column_bytes(st, int(c) + 1)))
+                         : std::string_view();
+            }
             for (; next != wanted.end() && next->first == rowId; ++next)
-                texts[next->second] = value;
+                row(next->second, texts);
         }
         if (rc != SQLITE_ROW)
             break;
     }
     sqlite3_finalize(st);
     check(rc, "Reading the table");
-    return texts;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +66,10 @@ public:
     void scanNames(const std::function<void(qint64 id, const char* utf8, int bytes)>& row);
     // Forgets rows read ahead, which another program may have changed since.
     void dropReadAhead();
+    // The same, with the UTF-8 texts of the table's telephone fields.
+    void
+    scanNamesAndPhones(const std::function<void(qint64 id, const char* utf8, int bytes,
+                                                std::span<const std::string_view> phones)>& row);
     // The stored fields of row `id` when an earlier read brought it in ahead.
     bool takeReadAhead(qint64 id, RowValues& row);
     // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
@@ -76,6 +81,11 @@ public:
     // One text field of the rows `ids` (any order), without the rest of each row: texts[k]
     // belongs to ids[k], null when empty or when the row is gone.
     QList<QString> readTexts(int field, std::span<const qint64> ids);
+    // Text fields of the rows `ids` (any order), handed over as stored, UTF-8 and empty for none,
+    // without making strings of them: row(k, texts) for ids[k], skipping rows no longer there.
+    void
+    forEachText(std::span<const int> fields, std::span<const qint64> ids,
+                const std::function<void(size_t k, std::span<const std::string_view> texts)>& row);
     // Writes the non-empty stored fields; returns the id the storage gave.
     qint64 insertRow(const RowValues& row);
     // Writes the changed fields of a row that `base` (from readForEdit) was read from. Throws,

@@ -82,6 +82,7 @@ const TableDef& customerTableDef() {
             {QStringLiteral("Bag1"), FieldKind::String, 10},
         },
         QStringLiteral("Isim"),
+        {QStringLiteral("Tel1"), QStringLiteral("Tel2")},
     };
     return def;
 }
@@ -97,6 +98,7 @@ const TableDef& settingsTableDef() {
             {QStringLiteral("Aktif"), FieldKind::Boolean},
             {QStringLiteral("Tarih"), FieldKind::Date},
         },
+        {},
         {},
     };
     return def;

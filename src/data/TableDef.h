@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ravik {
 
@@ -19,6 +20,8 @@ struct TableDef {
     QString fileName;  // "Veri.db"
     QList<FieldDef> fields;
     QString nameField; // the field the view keeps in memory and filters on; empty for none
+    // Telephone fields whose digits the view keeps too: a search for a number finds them.
+    QStringList phoneFields;
 
     // The table inside the file is named after the file's stem.
     QString sqlTable() const { return fileName.section(QLatin1Char('.'), 0, 0); }

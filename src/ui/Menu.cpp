@@ -8,6 +8,7 @@
 #include "Resim.h"
 #include "Tray.h"
 #include "WindowScale.h"
+#include "Yaklasan.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBImage.h"
@@ -20,6 +21,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "text/ActiveSettings.h"
+#include "text/BirthdayCalendar.h"
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -190,6 +192,9 @@ void TMenu1::buildToolBar(const WindowScale& s) {
          &TMenu1::SpeedButton3Click, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {&SpeedButton4, "SpeedButton4", QStringLiteral("Vazgeç"), 481, 64, nullptr, true,
          &TMenu1::SpeedButton4Click, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        // Kaydet and Vazgeç keep their place before it, shown only while editing.
+        {&SpeedButton9, "SpeedButton9", QStringLiteral("Yaklaşan\nDoğum Günleri"), 545, 88, nullptr,
+         false, &TMenu1::SpeedButton9Click, QKeySequence(Qt::Key_F7)},
     };
     for (const Button& b : buttons) {
         auto* button = named<QToolButton>(ToolBar1, b.name);
@@ -228,6 +233,7 @@ void TMenu1::buildToolBar(const WindowScale& s) {
     s.place(separator, 305, 2, 8, 39);
     SpeedButton3->hide();
     SpeedButton4->hide();
+    SpeedButton9->setAccessibleName(QStringLiteral("Yaklaşan Doğum Günleri"));
 }
 
 void TMenu1::buildPages(const WindowScale& s) {
@@ -588,7 +594,7 @@ bool TMenu1::isOwnForm(const QWindow* window) {
     if (!window)
         return false;
     for (const QWidget* form : {static_cast<QWidget*>(Resim1), static_cast<QWidget*>(Ayarlar1),
-                                static_cast<QWidget*>(Hatirlat1)})
+                                static_cast<QWidget*>(Hatirlat1), static_cast<QWidget*>(Yaklasan1)})
         if (form && form->windowHandle() == window)
             return true;
     return false;
@@ -705,7 +711,8 @@ void TMenu1::FormShow(QObject*) {
     const double days = Table2->fieldByName(QStringLiteral("Gun"))->asFloat();
     if (!Table2->fieldByName(QStringLiteral("Aktif"))->asBoolean())
         return;
-    const QString target = dateToStr(reminderDate(Clock::today(), days, fs), fs);
+    const QDate targetDate = reminderDate(Clock::today(), days, fs);
+    const QString target = dateToStr(targetDate, fs);
     const QString targetDay = daySlice(target), targetMonth = monthSlice(target);
     Field* born = Table1->fieldByName(QStringLiteral("DogumGunu"));
 
@@ -728,8 +735,9 @@ void TMenu1::FormShow(QObject*) {
                 }
                 if (date.isValid()) {
                     const QString rewritten = dateToStr(date, fs);
-                    if (strToInt(targetDay) == strToInt(daySlice(rewritten)) &&
-                        strToInt(targetMonth) == strToInt(monthSlice(rewritten)))
+                    if ((strToInt(targetDay) == strToInt(daySlice(rewritten)) &&
+                         strToInt(targetMonth) == strToInt(monthSlice(rewritten))) ||
+                        leapDayKeptOn(date, targetDate))
                         remind(text, days);
                 }
             }
@@ -879,6 +887,11 @@ void TMenu1::SpeedButton8Click() {
     say(Table2->fieldByName(QStringLiteral("Aktif"))->asBoolean()
             ? QStringLiteral("Hatırlatılacak doğum günü yok.")
             : QStringLiteral("Doğum günü hatırlatması kapalı (%1).").arg(SpeedButton6->text()));
+}
+
+void TMenu1::SpeedButton9Click() {
+    if (Yaklasan1)
+        Yaklasan1->showList();
 }
 
 // --- picture commands ----------------------------------------------------------------------

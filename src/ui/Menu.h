@@ -60,6 +60,7 @@ public:
     void SpeedButton5Click();
     void SpeedButton6Click();
     void SpeedButton8Click();
+    void SpeedButton9Click();
     void Edit1Change();
     void DateTimePicker1DropDown();
     void DateTimePicker1Change();
@@ -115,6 +116,7 @@ private:
     QToolButton* SpeedButton2;
     QToolButton* SpeedButton6;
     QToolButton* SpeedButton8;
+    QToolButton* SpeedButton9;
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
     DBGrid* DBGrid1;

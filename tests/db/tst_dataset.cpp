@@ -13,6 +13,16 @@
 
 using namespace ravik;
 
+// The names the view shows after the search box's filter for `typed`, walked in order.
+static QStringList searched(Dataset& t, const QString& typed) {
+    t.setFilterText("[Isim]=" + quotedStr(typed + "*"));
+    t.setFiltered(true);
+    QStringList names;
+    for (t.first(); !t.eof(); t.next())
+        names << t.fieldByName("Isim")->asString();
+    return names;
+}
+
 class TestDataset : public QObject {
     Q_OBJECT
 
@@ -374,13 +384,8 @@ private slots:
                          "", fifty, "Zeki"});
         auto t = tt.customers();
         // What the search box does on each change.
-        t->setFilterText("[Isim]=" + quotedStr(typed + "*"));
-        t->setFiltered(true);
         QFETCH(QStringList, shown);
-        QStringList walked;
-        for (t->first(); !t->eof(); t->next())
-            walked << t->fieldByName("Isim")->asString();
-        QCOMPARE(walked, shown);
+        QCOMPARE(searched(*t, typed), shown);
         QCOMPARE(t->recordCount(), shown.size());
         t->first();
         QCOMPARE(t->recNo(), shown.isEmpty() ? -1 : 1);
@@ -431,6 +436,110 @@ private slots:
         t->fieldByName("Isim")->setAsString("Ali");
         t->post();
         QCOMPARE(t->recordCount(), 2);
+    }
+
+    // Customers as name, Tel1, Tel2.
+    static void addPhoneCustomers(const TempTables& tt) {
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Tel1) VALUES ('Ayşe', '0216 444 55 66')",
+                "INSERT INTO Veri (Isim, Tel1) VALUES ('Berk', '+90 (532) 111-22-33')",
+                "INSERT INTO Veri (Isim, Tel2) VALUES ('Cem', '0312/555.12.34')",
+                "INSERT INTO Veri (Isim, Tel1) VALUES ('Dan', '216 444 5566')",
+                "INSERT INTO Veri (Isim, Tel1) VALUES ('444 Oto Servis', '0222 000 00 00')",
+                "INSERT INTO Veri (Isim, Tel1) VALUES ('Eda', '0090 532 999 88 77')",
+                "INSERT INTO Veri (Tel1) VALUES ('0505 444 55 66')",
+                "INSERT INTO Veri (Isim, Tel1, Tel2) VALUES ('Fikret', '0533 111 11 11', "
+                "'0212 777 77 77')"});
+    }
+
+    void telephoneSearch_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList ayseDan{"Ayşe", "Dan"};
+        QTest::newRow("spaced") << "444 55 66" << QStringList{"Ayşe", "Dan", ""};
+        QTest::newRow("run together") << "4445566" << QStringList{"Ayşe", "Dan", ""};
+        QTest::newRow("with the trunk 0") << "0216 444 5566" << ayseDan;
+        QTest::newRow("with +90") << "+90 216 444 55 66" << ayseDan;
+        QTest::newRow("+90 typed, 0 stored") << "+902164445566" << ayseDan;
+        QTest::newRow("0 typed, +90 stored") << "(0532) 111 22 33" << QStringList{"Berk"};
+        QTest::newRow("0 typed, 0090 stored") << "05329998877" << QStringList{"Eda"};
+        QTest::newRow("slashes and dots") << "555/12.34" << QStringList{"Cem"};
+        QTest::newRow("Tel2 only") << "0312 555" << QStringList{"Cem"};
+        QTest::newRow("second number") << "777 77" << QStringList{"Fikret"};
+        QTest::newRow("not across two numbers") << "1111212" << QStringList{};
+        QTest::newRow("three digits: names and numbers")
+            << "444" << QStringList{"Ayşe", "Dan", "444 Oto Servis", ""};
+        QTest::newRow("two digits: names only") << "44" << QStringList{"444 Oto Servis"};
+        QTest::newRow("a letter: names only") << "444 O" << QStringList{"444 Oto Servis"};
+        QTest::newRow("starting with a letter") << "a444" << QStringList{};
+        QTest::newRow("other punctuation: names only") << "444,55" << QStringList{};
+        QTest::newRow("digits in another order") << "66 55 444" << QStringList{};
+    }
+
+    void telephoneSearch() {
+        QFETCH(QString, typed);
+        TempTables tt;
+        addPhoneCustomers(tt);
+        auto t = tt.customers();
+        QFETCH(QStringList, shown);
+        QCOMPARE(searched(*t, typed), shown);
+        QCOMPARE(t->recordCount(), shown.size());
+    }
+
+    // A view kept for deleting back must not bring back a record deleted meanwhile.
+    void keptViewsForgetDeletedRecords() {
+        TempTables tt;
+        tt.addCustomers({"Ayşe", "Ayla", "Berk"});
+        auto t = tt.customers();
+        QCOMPARE(searched(*t, "ay"), (QStringList{"Ayşe", "Ayla"}));
+        QCOMPARE(searched(*t, "ayl"), QStringList{"Ayla"});
+        t->first();
+        t->deleteRecord();
+        QCOMPARE(searched(*t, "ay"), QStringList{"Ayşe"});
+    }
+
+    // Each keystroke narrows or widens from the last: the view must equal a fresh search's.
+    void telephoneSearchTypedDigitByDigitAndBack() {
+        TempTables tt;
+        addPhoneCustomers(tt);
+        auto t = tt.customers();
+        const auto count = [](Dataset& d, const QString& text) {
+            d.setFilterText("[Isim]=" + quotedStr(text + "*"));
+            d.setFiltered(true);
+            if (text.isEmpty())
+                d.setFiltered(false);
+            return d.recordCount();
+        };
+        const QString number = "+90 216 444 55 66x";
+        QStringList steps;
+        for (qsizetype n = 1; n <= number.size(); ++n)
+            steps << number.left(n);
+        for (qsizetype n = number.size() - 1; n >= 0; --n)
+            steps << number.left(n);
+        for (const QString& text : steps) {
+            auto fresh = tt.customers();
+            QCOMPARE(count(*t, text), count(*fresh, text));
+        }
+    }
+
+    void telephoneSearchFollowsEdits() {
+        TempTables tt;
+        addPhoneCustomers(tt);
+        auto t = tt.customers();
+        QCOMPARE(searched(*t, "532 111"), QStringList{"Berk"});
+        t->edit();
+        t->fieldByName("Tel2")->setAsString("0 (532) 111 00 00");
+        t->fieldByName("Tel1")->clear();
+        t->post();
+        QCOMPARE(searched(*t, "532 111 22"), QStringList{});
+        QCOMPARE(searched(*t, "111 22 33"), QStringList{}); // the old number, searched afresh
+        QCOMPARE(searched(*t, "532 111 00"), QStringList{"Berk"});
+        t->setFiltered(false);
+        t->append();
+        t->fieldByName("Isim")->setAsString("Gül");
+        t->fieldByName("Tel1")->setAsString("0532 111 00 99");
+        t->post();
+        QCOMPARE(searched(*t, "532 111"), (QStringList{"Berk", "Gül"}));
     }
 
     // The tables are shared: a write must notice the row another program deleted meanwhile.

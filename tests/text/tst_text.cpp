@@ -1,3 +1,4 @@
+#include "text/BirthdayCalendar.h"
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -78,6 +79,11 @@ private slots:
     void quotedStr();
     void foldTurkish_data();
     void foldTurkish();
+
+    void nextBirthday_data();
+    void nextBirthday();
+    void birthdayNamesYear_data();
+    void birthdayNamesYear();
 };
 
 void TextTest::clockFollowsSystemUnlessSet() {
@@ -579,6 +585,52 @@ void TextTest::foldTurkish() {
     QCOMPARE(ravik::foldTurkish(text), expected);
     for (qsizetype i = 0; i < text.size(); ++i)
         QCOMPARE(ravik::foldTurkish(text.at(i)), expected.at(i));
+}
+
+void TextTest::nextBirthday_data() {
+    QTest::addColumn<QDate>("born");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("kept");
+    QTest::newRow("today") << QDate(1980, 6, 15) << QDate(2026, 6, 15) << QDate(2026, 6, 15);
+    QTest::newRow("later this year")
+        << QDate(1980, 7, 1) << QDate(2026, 6, 15) << QDate(2026, 7, 1);
+    QTest::newRow("passed: next year")
+        << QDate(1980, 6, 14) << QDate(2026, 6, 15) << QDate(2027, 6, 14);
+    QTest::newRow("across the year end")
+        << QDate(1990, 1, 2) << QDate(2026, 12, 30) << QDate(2027, 1, 2);
+    QTest::newRow("29 February, leap year")
+        << QDate(1980, 2, 29) << QDate(2028, 2, 1) << QDate(2028, 2, 29);
+    QTest::newRow("29 February, common year: on the 28th")
+        << QDate(1980, 2, 29) << QDate(2027, 2, 1) << QDate(2027, 2, 28);
+    QTest::newRow("29 February, from 1 March of a common year")
+        << QDate(1980, 2, 29) << QDate(2027, 3, 1) << QDate(2028, 2, 29);
+    QTest::newRow("28 February stays in a leap year")
+        << QDate(1981, 2, 28) << QDate(2028, 2, 1) << QDate(2028, 2, 28);
+    QTest::newRow("past the year 9999") << QDate(1980, 1, 1) << QDate(9999, 12, 31) << QDate();
+}
+
+void TextTest::nextBirthday() {
+    QFETCH(QDate, born);
+    QFETCH(QDate, from);
+    QFETCH(QDate, kept);
+    QCOMPARE(ravik::nextBirthday(born, from), kept);
+    if (kept.isValid())
+        QVERIFY(isBirthdayOn(born, kept));
+}
+
+void TextTest::birthdayNamesYear_data() {
+    addTextRows({{"15.06.1980", "yes"},
+                 {" 2. 1.1980", "yes"},
+                 {"02.01.80", "yes"},
+                 {"2.1", "no"},
+                 {"  .  .    ", "no"},
+                 {"15.06.", "no"}});
+}
+
+void TextTest::birthdayNamesYear() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ravik::birthdayNamesYear(text, QLatin1Char('.')), expected == "yes");
 }
 
 QTEST_GUILESS_MAIN(TextTest)

@@ -146,6 +146,16 @@ private slots:
             << QStringList{"Ali|29.02.1980", "Berk|01.03.1980"}
             << QStringList{"Berk|01.03.1980|1 Gün sonra!"} << ""
             << "Berk";
+        QTest::newRow("29 February kept on 28 February in a common year")
+            << QDate(2027, 2, 27) << QVariant(1.0)
+            << QStringList{"Ali|29.02.1980", "Berk|28.02.1990", "Cem|01.03.1980"}
+            << QStringList{"Ali|29.02.1980|1 Gün sonra!", "Berk|28.02.1990|1 Gün sonra!"} << ""
+            << "Cem";
+        QTest::newRow("28 February of a leap year: 29 February still to come")
+            << QDate(2028, 2, 27) << QVariant(1.0)
+            << QStringList{"Ali|29.02.1980", "Berk|28.02.1990", "Cem|01.03.1980"}
+            << QStringList{"Berk|28.02.1990|1 Gün sonra!"} << ""
+            << "Cem";
         QTest::newRow("one-digit and blank-padded texts shown as stored")
             << QDate(2026, 1, 2) << QVariant(0.0)
             << QStringList{"Ali|2.1.1980", "Berk| 2. 1.1980", "Cem|02.01.80", "Dan|2.1"}

@@ -1,0 +1,32 @@
+# A telephone number typed into the search box finds its customer, whatever the spacing or the
+# country prefix; an emptied box shows everyone again.
+. "$E2E_LIB" "$1"
+. "$(dirname "$E2E_LIB")/shop_tables.sh"
+open_shop
+xdotool key ctrl+f                    # Bul: the search box shows
+sleep 0.3
+
+# Types $1 into the emptied search box and prints the name box's text.
+search() {
+    click_in "$win" 60 57
+    xdotool key ctrl+a BackSpace
+    [ -n "$1" ] && xdotool type --delay 40 "$1"
+    sleep 0.5
+    click_page "$win" 66 34
+    # Copying an empty box leaves the clipboard as it was: empty it first.
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
+    copy_focused
+}
+for case in "444 55 66|Şükrü Çelik" "+90 216 4445566|Şükrü Çelik" "0505 777|İpek Güneş" \
+    "(0532) 111-22|Ayşe Yılmaz" "Gül|Gül Kaya" "|Ayşe Yılmaz"; do
+    typed=${case%%|*} expected=${case#*|}
+    shown=$(search "$typed")
+    [ "$shown" = "$expected" ] || fail "'$typed' shows '$shown', expected '$expected'"
+done
+# No match: the name box is empty.
+shown=$(search "0999 000")
+[ -z "$shown" ] || fail "'0999 000' shows '$shown'"
+wmctrl -c "RavikPro 1.1"
+wait_exit
+[ "$(sql Veri.db 'SELECT count(*) FROM Veri;')" = 5 ] || fail "customers changed"
+echo "PASS search_phone"
