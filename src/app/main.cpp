@@ -2,6 +2,7 @@
 // window closes. Returns 0 on every path.
 #include "data/FolderLock.h"
 #include "text/Errors.h"
+#include "ui/Alacak.h"
 #include "ui/Application.h"
 #include "ui/EndRequests.h"
 #include "ui/Hatirlat.h"
@@ -33,6 +34,7 @@ int main() {
     std::unique_ptr<ravik::TAyarlar1> settings;
     std::unique_ptr<ravik::THatirlat1> reminder;
     std::unique_ptr<ravik::TYaklasan1> coming;
+    std::unique_ptr<ravik::TAlacak1> debts;
     try {
         // Held shared while we run: a restore refuses then, and we wait for one under way.
         tablesInUse = std::make_unique<ravik::FolderLock>(
@@ -45,6 +47,7 @@ int main() {
         settings = std::make_unique<ravik::TAyarlar1>(menu.get());
         reminder = std::make_unique<ravik::THatirlat1>(menu.get());
         coming = std::make_unique<ravik::TYaklasan1>(menu.get());
+        debts = std::make_unique<ravik::TAlacak1>(menu.get());
     } catch (...) {
         ravik::Application::showCurrentException();
         return 0;

@@ -1,11 +1,14 @@
 #include "Menu.h"
 
 #include "Accessibility.h"
+#include "Alacak.h"
 #include "Application.h"
 #include "Artwork.h"
+#include "CustomerCard.h"
 #include "Hatirlat.h"
 #include "Ravikayar.h"
 #include "Resim.h"
+#include "Printing.h"
 #include "Tray.h"
 #include "WindowScale.h"
 #include "Yaklasan.h"
@@ -195,6 +198,9 @@ void TMenu1::buildToolBar(const WindowScale& s) {
         // Kaydet and Vazgeç keep their place before it, shown only while editing.
         {&SpeedButton9, "SpeedButton9", QStringLiteral("Yaklaşan\nDoğum Günleri"), 545, 88, nullptr,
          false, &TMenu1::SpeedButton9Click, QKeySequence(Qt::Key_F7)},
+        // The commands that no longer fit the bar, in a menu of their own.
+        {&SpeedButton10, "SpeedButton10", QStringLiteral("…"), 635, 25, nullptr, true,
+         &TMenu1::SpeedButton10Click, QKeySequence(Qt::Key_F10)},
     };
     for (const Button& b : buttons) {
         auto* button = named<QToolButton>(ToolBar1, b.name);
@@ -234,6 +240,33 @@ void TMenu1::buildToolBar(const WindowScale& s) {
     SpeedButton3->hide();
     SpeedButton4->hide();
     SpeedButton9->setAccessibleName(QStringLiteral("Yaklaşan Doğum Günleri"));
+
+    PopupMenu2 = named<QMenu>(this, "PopupMenu2");
+    const struct {
+        const char* name;
+        QString caption;
+        QKeySequence key;
+        void (TMenu1::*click)();
+    } more[] = {
+        {"Alacaklar1", QStringLiteral("Alacaklar"), QKeySequence(Qt::Key_F9),
+         &TMenu1::Alacaklar1Click},
+        {"Yazdir1", QStringLiteral("Kartı Yazdır"), QKeySequence(QKeySequence::Print),
+         &TMenu1::Yazdir1Click},
+    };
+    QStringList described;
+    for (const auto& m : more) {
+        const QString key = m.key.toString(QKeySequence::NativeText);
+        // The key shows in the menu's own column; the shortcut below is the one that acts.
+        QAction* action = PopupMenu2->addAction(m.caption + QLatin1Char('\t') + key);
+        action->setObjectName(QLatin1String(m.name));
+        connect(action, &QAction::triggered, this, m.click);
+        connect(new QShortcut(m.key, this), &QShortcut::activated, this, m.click);
+        described << QStringLiteral("%1 (%2)").arg(m.caption, key);
+    }
+    const QString moreKey = QKeySequence(Qt::Key_F10).toString(QKeySequence::NativeText);
+    SpeedButton10->setAccessibleName(QStringLiteral("Diğer komutlar"));
+    SpeedButton10->setToolTip(
+        QStringLiteral("Diğer komutlar (%1): %2").arg(moreKey, described.join(QStringLiteral(", "))));
 }
 
 void TMenu1::buildPages(const WindowScale& s) {
@@ -594,7 +627,8 @@ bool TMenu1::isOwnForm(const QWindow* window) {
     if (!window)
         return false;
     for (const QWidget* form : {static_cast<QWidget*>(Resim1), static_cast<QWidget*>(Ayarlar1),
-                                static_cast<QWidget*>(Hatirlat1), static_cast<QWidget*>(Yaklasan1)})
+                                static_cast<QWidget*>(Hatirlat1), static_cast<QWidget*>(Yaklasan1),
+                                static_cast<QWidget*>(Alacak1)})
         if (form && form->windowHandle() == window)
             return true;
     return false;
@@ -887,6 +921,23 @@ void TMenu1::SpeedButton8Click() {
     say(Table2->fieldByName(QStringLiteral("Aktif"))->asBoolean()
             ? QStringLiteral("Hatırlatılacak doğum günü yok.")
             : QStringLiteral("Doğum günü hatırlatması kapalı (%1).").arg(SpeedButton6->text()));
+}
+
+void TMenu1::SpeedButton10Click() {
+    Prompts::instance().popup(PopupMenu2,
+                              SpeedButton10->mapToGlobal(QPoint(0, SpeedButton10->height())));
+}
+
+void TMenu1::Alacaklar1Click() {
+    if (Alacak1)
+        Alacak1->showList();
+}
+
+void TMenu1::Yazdir1Click() {
+    // The picture as the box shows it; none when the box could not show it.
+    const QImage picture = DBImage1->isVisible() ? DBImage1->picture() : QImage();
+    if (printPages(customerCard(*Table1, picture), this))
+        say(QStringLiteral("Kart yazdırıldı."));
 }
 
 void TMenu1::SpeedButton9Click() {

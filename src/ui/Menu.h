@@ -61,6 +61,9 @@ public:
     void SpeedButton6Click();
     void SpeedButton8Click();
     void SpeedButton9Click();
+    void SpeedButton10Click();
+    void Alacaklar1Click();
+    void Yazdir1Click();
     void Edit1Change();
     void DateTimePicker1DropDown();
     void DateTimePicker1Change();
@@ -117,6 +120,8 @@ private:
     QToolButton* SpeedButton6;
     QToolButton* SpeedButton8;
     QToolButton* SpeedButton9;
+    QToolButton* SpeedButton10;
+    QMenu* PopupMenu2; // the commands of SpeedButton10
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
     DBGrid* DBGrid1;

@@ -1,6 +1,8 @@
 #include "Yaklasan.h"
 
 #include "Menu.h"
+#include "PrintedPages.h"
+#include "Printing.h"
 #include "WindowScale.h"
 #include "controls/Prompts.h"
 #include "data/Dataset.h"
@@ -50,6 +52,18 @@ QString whenText(int days) {
     return QStringLiteral("%1 gün sonra").arg(days);
 }
 
+const QStringList& headings() {
+    static const QStringList titles{QStringLiteral("Tarih"), QStringLiteral("Ne Zaman"),
+                                    QStringLiteral("İsim"), QStringLiteral("Telefon"),
+                                    QStringLiteral("Yaş")};
+    return titles;
+}
+
+QStringList cellsOf(const ComingBirthday& c) {
+    return {dateToStr(c.date, activeFormat()), whenText(c.daysAway), c.name, c.telephone,
+            c.age > 0 ? QString::number(c.age) : QString()};
+}
+
 } // namespace
 
 class ComingBirthdaysModel : public QAbstractTableModel {
@@ -64,14 +78,14 @@ public:
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : int(entries_.size());
     }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(headings().size());
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const QString titles[] = {QStringLiteral("Tarih"), QStringLiteral("Ne Zaman"),
-                                         QStringLiteral("İsim"), QStringLiteral("Telefon"),
-                                         QStringLiteral("Yaş")};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 4)
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= headings().size())
             return {};
-        return titles[section];
+        return headings()[section];
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || size_t(index.row()) >= entries_.size())
@@ -81,19 +95,7 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        switch (index.column()) {
-        case 0:
-            return dateToStr(c.date, activeFormat());
-        case 1:
-            return whenText(c.daysAway);
-        case 2:
-            return c.name;
-        case 3:
-            return c.telephone;
-        case 4:
-            return c.age > 0 ? QVariant(c.age) : QVariant();
-        }
-        return {};
+        return cellsOf(c).value(index.column());
     }
 
 private:
@@ -154,19 +156,26 @@ TYaklasan1::TYaklasan1(TMenu1* menu) : menu_(menu) {
     Label2->setWordWrap(true);
     Button1 = new QPushButton(QStringLiteral("Git"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    Button3 = new QPushButton(QStringLiteral("Yazdır"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setToolTip(QStringLiteral("Listeyi yazdır (%1)")
+                            .arg(QKeySequence(QKeySequence::Print)
+                                     .toString(QKeySequence::NativeText)));
     Button2 = new QPushButton(QStringLiteral("Kapat"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     // Return is handled by keyPressEvent: in the number box it must not go to a customer.
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
+    for (QPushButton* b : {Button1, Button3, Button2})
+        b->setAutoDefault(false);
     bottom->addWidget(Label2, 1);
     bottom->addWidget(Button1);
+    bottom->addWidget(Button3);
     bottom->addWidget(Button2);
     column->addLayout(bottom);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TYaklasan1::SpinEdit1Change);
     connect(ListView1, &QTableView::doubleClicked, this, &TYaklasan1::ListView1DblClick);
     connect(Button1, &QPushButton::clicked, this, &TYaklasan1::ListView1DblClick);
+    connect(Button3, &QPushButton::clicked, this, &TYaklasan1::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     Yaklasan1 = this;
 }
@@ -235,13 +244,33 @@ void TYaklasan1::fill() {
     entries_.swap(found);
     unreadable_ = unreadable;
     model_->reset();
+    Label2->setText(footText());
+    if (!entries_.empty())
+        ListView1->setCurrentIndex(model_->index(0, 0));
+}
+
+QString TYaklasan1::footText() const {
     QString foot = QStringLiteral("%1 müşteri").arg(entries_.size());
     if (unreadable_ > 0)
         foot +=
             QStringLiteral("; tarih olarak okunamayan %1 doğum günü listede yok").arg(unreadable_);
-    Label2->setText(foot + QLatin1Char('.'));
-    if (!entries_.empty())
-        ListView1->setCurrentIndex(model_->index(0, 0));
+    return foot + QLatin1Char('.');
+}
+
+PrintedPages TYaklasan1::pages() const {
+    PrintedPages doc(QStringLiteral("Yaklaşan Doğum Günleri: önümüzdeki %1 gün")
+                         .arg(SpinEdit1->value()));
+    std::vector<QStringList> rows;
+    rows.reserve(entries_.size());
+    for (const ComingBirthday& c : entries_)
+        rows.push_back(cellsOf(c));
+    doc.addTable(headings(), {15, 16, 40, 22, 7}, {false, false, false, false, true}, rows);
+    doc.addText(footText());
+    return doc;
+}
+
+void TYaklasan1::Button3Click() {
+    printPages(pages(), this);
 }
 
 void TYaklasan1::SpinEdit1Change() {
@@ -272,8 +301,15 @@ void TYaklasan1::keyPressEvent(QKeyEvent* event) {
         // In the list Return goes to the customer; in the number box it only takes the number.
         if (ListView1->hasFocus() || Button1->hasFocus())
             ListView1DblClick();
+        else if (Button3->hasFocus())
+            Button3Click();
         else if (Button2->hasFocus())
             reject();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        Button3Click();
         event->accept();
         return;
     }

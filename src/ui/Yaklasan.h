@@ -13,6 +13,7 @@ class QTableView;
 namespace ravik {
 
 class ComingBirthdaysModel;
+class PrintedPages;
 class TMenu1;
 
 // A customer on the coming birthdays list.
@@ -39,17 +40,22 @@ public:
     const std::vector<ComingBirthday>& entries() const { return entries_; }
     // Birthday texts of the view that do not read as dates.
     int unreadable() const { return unreadable_; }
+    // The list as printed pages.
+    PrintedPages pages() const;
 
     // N changed: remembered, and the list filled anew.
     void SpinEdit1Change();
     // The chosen customer becomes the main window's current one; the window closes.
     void ListView1DblClick();
+    // Qt's print dialog, then the list on the printer chosen.
+    void Button3Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fill();
+    QString footText() const;
 
     TMenu1* menu_;
     QSpinBox* SpinEdit1;
@@ -57,6 +63,7 @@ private:
     ComingBirthdaysModel* model_;
     QLabel* Label2; // the foot
     QPushButton* Button1;
+    QPushButton* Button3;
     QPushButton* Button2;
     std::vector<ComingBirthday> entries_;
     int unreadable_ = 0;
