@@ -274,9 +274,11 @@ void TAlacak1::ListView1DblClick() {
 
 void TAlacak1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (Button2->hasFocus())
+        // The window's focus widget: the key may come before the window is active.
+        const QWidget* focused = focusWidget();
+        if (focused == Button2)
             reject();
-        else if (Button3->hasFocus())
+        else if (focused == Button3)
             Button3Click();
         else
             ListView1DblClick();

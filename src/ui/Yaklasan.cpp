@@ -299,11 +299,14 @@ void TYaklasan1::ListView1DblClick() {
 void TYaklasan1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // In the list Return goes to the customer; in the number box it only takes the number.
-        if (ListView1->hasFocus() || Button1->hasFocus())
+        // The window's focus widget, not hasFocus(): the key may come before the window manager
+        // has made the window active.
+        const QWidget* focused = focusWidget();
+        if (focused == ListView1 || focused == Button1)
             ListView1DblClick();
-        else if (Button3->hasFocus())
+        else if (focused == Button3)
             Button3Click();
-        else if (Button2->hasFocus())
+        else if (focused == Button2)
             reject();
         event->accept();
         return;

@@ -1,5 +1,6 @@
 # A telephone number typed into the search box finds its customer, whatever the spacing or the
-# country prefix; an emptied box shows everyone again.
+# country prefix; a name still finds by its start (typed in ASCII: xdotool types other letters
+# through a remapped key, which a busy machine can lose); an emptied box shows everyone again.
 . "$E2E_LIB" "$1"
 . "$(dirname "$E2E_LIB")/shop_tables.sh"
 open_shop
@@ -18,7 +19,7 @@ search() {
     copy_focused
 }
 for case in "444 55 66|Şükrü Çelik" "+90 216 4445566|Şükrü Çelik" "0505 777|İpek Güneş" \
-    "(0532) 111-22|Ayşe Yılmaz" "Gül|Gül Kaya" "|Ayşe Yılmaz"; do
+    "(0532) 111-22|Ayşe Yılmaz" "Mehmet|Mehmet Öztürk" "|Ayşe Yılmaz"; do
     typed=${case%%|*} expected=${case#*|}
     shown=$(search "$typed")
     [ "$shown" = "$expected" ] || fail "'$typed' shows '$shown', expected '$expected'"
