@@ -12,6 +12,7 @@
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
+#include "ui/Alacak.h"
 #include "ui/Hatirlat.h"
 #include "ui/Menu.h"
 #include "ui/Yaklasan.h"
@@ -674,6 +675,21 @@ Figures measureComing(const QString& folder) {
     return f;
 }
 
+// Opening the list of balances over the whole table, shown off screen.
+Figures measureDebts(const QString& folder) {
+    ravik::TMenu1 menu(folder);
+    ravik::TAlacak1 list(&menu);
+    ravik::Prompts::instance().modalRunner = [](QDialog*) { return 0; };
+    QElapsedTimer clock;
+    clock.start();
+    menu.Alacaklar1Click();
+    Figures f;
+    f[u"debts"_s] = QString::number(msSince(clock));
+    f[u"listed"_s] = QString::number(list.entries().size());
+    f[u"unreadable"_s] = QString::number(list.totals().unreadable);
+    return f;
+}
+
 // --- the parent: runs the children and prints the figures ----------------------------------
 
 Figures runChild(const QString& way, const QString& folder) {
@@ -714,7 +730,7 @@ struct Target {
 };
 
 void printSize(qint64 size, const QString& path, const Figures& ours, const Figures& stock,
-               const Figures& scan, const Figures& coming) {
+               const Figures& scan, const Figures& coming, const Figures& debts) {
     std::printf("\n### %s records (Veri.db %.0f MB)\n\n", qPrintable(grouped(size)),
                 double(QFileInfo(path).size()) / (1 << 20));
     std::printf("| measure | ours | stock Qt | stock/ours |\n|---|---:|---:|---:|\n");
@@ -749,6 +765,9 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
     std::printf("| coming birthdays window, 30 days (%s listed, %s unreadable) | %.2f ms | | |\n",
                 qPrintable(coming.value(u"listed"_s)), qPrintable(coming.value(u"unreadable"_s)),
                 num(coming, u"coming"_s));
+    std::printf("| Alacaklar window (%s listed, %s unreadable) | %.2f ms | | |\n",
+                qPrintable(debts.value(u"listed"_s)), qPrintable(debts.value(u"unreadable"_s)),
+                num(debts, u"debts"_s));
     std::printf("\nMatches of the whole numbers (%s): %s.\n", qPrintable(kNumbers.join(u", "_s)),
                 qPrintable(ours.value(u"telcounts"_s)));
     if (scan.value(u"last"_s) != QString::number(size))
@@ -813,7 +832,9 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
         const Figures scan = runChild(u"scan"_s, folder);
         std::fprintf(stderr, "measuring %lld records: coming birthdays ...\n", size);
         const Figures coming = runChild(u"coming"_s, folder);
-        printSize(size, path, ours, stock, scan, coming);
+        std::fprintf(stderr, "measuring %lld records: Alacaklar ...\n", size);
+        const Figures debts = runChild(u"debts"_s, folder);
+        printSize(size, path, ours, stock, scan, coming, debts);
         std::fflush(stdout);
         const QString at = grouped(size) + u" records: "_s;
         if (size == 1000000) {
@@ -825,6 +846,7 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
                 {at + u"telephone keystroke median"_s, num(ours, u"telkey"_s), 30, u"ms"_s, true};
             targets +=
                 {at + u"coming birthdays window"_s, num(coming, u"coming"_s), 1000, u"ms"_s, true};
+            targets += {at + u"Alacaklar window"_s, num(debts, u"debts"_s), 1000, u"ms"_s, true};
             targets += {at + u"peak memory"_s, num(ours, u"peak"_s) / 1024, 300, u"MB"_s, true};
         }
         if (size == 100000)
@@ -890,6 +912,8 @@ int run(QCoreApplication& app) {
             f = measureScan(folder);
         else if (way == u"coming"_s)
             f = measureComing(folder);
+        else if (way == u"debts"_s)
+            f = measureDebts(folder);
         else if (way == u"import"_s)
             f = measureImport(folder);
         else
@@ -923,9 +947,11 @@ int run(QCoreApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The scan and the coming birthdays run the main window, off screen.
-    const bool windows = argc > 2 && std::strcmp(argv[1], "--child") == 0 &&
-                         (std::strcmp(argv[2], "scan") == 0 || std::strcmp(argv[2], "coming") == 0);
+    // The scan and the two lists run the main window, off screen.
+    const bool windows =
+        argc > 2 && std::strcmp(argv[1], "--child") == 0 &&
+        (std::strcmp(argv[2], "scan") == 0 || std::strcmp(argv[2], "coming") == 0 ||
+         std::strcmp(argv[2], "debts") == 0);
     if (windows)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(windows ? new QApplication(argc, argv)

@@ -11,7 +11,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <charconv>
 
 namespace ravik {
 
@@ -475,6 +477,7 @@ void SqliteStore::forEachText(
         prepare(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
                     .arg(columns, quoteId(def_.sqlTable())));
     std::vector<std::string_view> texts(fields.size());
+    std::vector<std::array<char, 32>> numbers(fields.size());
     // One pass in rowid order; a gap wider than a few rows (a filtered view) seeks again.
     auto next = wanted.begin();
     int rc = SQLITE_DONE;
@@ -493,11 +496,23 @@ void SqliteStore::forEachText(
             }
             skipped = 0;
             for (size_t c = 0; c < texts.size(); ++c) {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, int(c) + 1));
-                texts[c] =
-                    text ? std::string_view(text, size_t(sqlite3_column_bytes(st, int(c) + 1)))
-                         : std::string_view();
+                const int at = int(c) + 1;
+                const int type = sqlite3_column_type(st, at);
+                if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+                    // SQLite's own text of a number goes through its printf, which costs more
+                    // than the rest of the row; the shortest form reads back exactly.
+                    char* from = numbers[c].data();
+                    const auto made = type == SQLITE_FLOAT
+                                          ? std::to_chars(from, from + numbers[c].size(),
+                                                          sqlite3_column_double(st, at))
+                                          : std::to_chars(from, from + numbers[c].size(),
+                                                          sqlite3_column_int64(st, at));
+                    texts[c] = std::string_view(from, size_t(made.ptr - from));
+                    continue;
+                }
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, at));
+                texts[c] = text ? std::string_view(text, size_t(sqlite3_column_bytes(st, at)))
+                                : std::string_view();
             }
             for (; next != wanted.end() && next->first == rowId; ++next)
                 row(next->second, texts);

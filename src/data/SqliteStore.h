@@ -83,6 +83,7 @@ public:
     QList<QString> readTexts(int field, std::span<const qint64> ids);
     // Text fields of the rows `ids` (any order), handed over as stored, UTF-8 and empty for none,
     // without making strings of them: row(k, texts) for ids[k], skipping rows no longer there.
+    // A stored number comes as its shortest text that reads back exactly (1234.5, 0.1, 1e+20).
     void
     forEachText(std::span<const int> fields, std::span<const qint64> ids,
                 const std::function<void(size_t k, std::span<const std::string_view> texts)>& row);

@@ -6,9 +6,9 @@
 #include "Artwork.h"
 #include "CustomerCard.h"
 #include "Hatirlat.h"
+#include "Printing.h"
 #include "Ravikayar.h"
 #include "Resim.h"
-#include "Printing.h"
 #include "Tray.h"
 #include "WindowScale.h"
 #include "Yaklasan.h"
@@ -265,8 +265,8 @@ void TMenu1::buildToolBar(const WindowScale& s) {
     }
     const QString moreKey = QKeySequence(Qt::Key_F10).toString(QKeySequence::NativeText);
     SpeedButton10->setAccessibleName(QStringLiteral("Diğer komutlar"));
-    SpeedButton10->setToolTip(
-        QStringLiteral("Diğer komutlar (%1): %2").arg(moreKey, described.join(QStringLiteral(", "))));
+    SpeedButton10->setToolTip(QStringLiteral("Diğer komutlar (%1): %2")
+                                  .arg(moreKey, described.join(QStringLiteral(", "))));
 }
 
 void TMenu1::buildPages(const WindowScale& s) {
@@ -934,9 +934,8 @@ void TMenu1::Alacaklar1Click() {
 }
 
 void TMenu1::Yazdir1Click() {
-    // The picture as the box shows it; none when the box could not show it.
-    const QImage picture = DBImage1->isVisible() ? DBImage1->picture() : QImage();
-    if (printPages(customerCard(*Table1, picture), this))
+    // The picture the box holds: none when the box could not show it.
+    if (printPages(customerCard(*Table1, DBImage1->picture()), this))
         say(QStringLiteral("Kart yazdırıldı."));
 }
 

@@ -26,7 +26,7 @@ constexpr double kPictureHeightMm = 55;
 constexpr double kGapMm = 4;
 constexpr double kPadMm = 1; // inside a table's cells
 
-enum class Style { Normal, Bold, Title };
+enum class Style { Normal, Bold, Heading, Title };
 
 struct Item {
     enum class Kind { Text, Picture, Rule } kind = Kind::Text;
@@ -40,7 +40,7 @@ using Page = std::vector<Item>;
 
 QFont printFont(Style style) {
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(style == Style::Title ? 14 : 10);
+    f.setPointSizeF(style == Style::Title ? 14 : style == Style::Heading ? 11.5 : 10);
     f.setBold(style != Style::Normal);
     return f;
 }
@@ -49,7 +49,8 @@ QFont printFont(Style style) {
 // between words (inside a word only when one word is wider than the line).
 QStringList wrap(const QString& text, Style style, double width, QPaintDevice* device) {
     QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
     for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
         if (paragraph.trimmed().isEmpty()) {
@@ -82,13 +83,16 @@ public:
         bottom_ = area.height() - 2 * line_;
         newPage();
         if (!picture.isNull()) {
-            const QSizeF size = QSizeF(picture.size())
-                                    .scaled(QSizeF(mm(kPictureWidthMm), mm(kPictureHeightMm)),
-                                            Qt::KeepAspectRatio);
+            const QSizeF size =
+                QSizeF(picture.size())
+                    .scaled(QSizeF(mm(kPictureWidthMm), mm(kPictureHeightMm)), Qt::KeepAspectRatio);
             pictureWidth_ = size.width();
             pictureBottom_ = y_ + size.height();
-            Item item{Item::Kind::Picture, QRectF(QPointF(width_ - size.width(), y_), size), {},
-                      Style::Normal, false};
+            Item item{Item::Kind::Picture,
+                      QRectF(QPointF(width_ - size.width(), y_), size),
+                      {},
+                      Style::Normal,
+                      false};
             pages_.back().push_back(item);
         }
     }
@@ -116,10 +120,11 @@ public:
     }
 
     void heading(const QString& label) {
-        room(line_ * 2.5); // never alone at a page's foot
+        const double height = QFontMetricsF(printFont(Style::Heading), &device_).lineSpacing();
+        room(height + line_ * 2); // never alone at a page's foot
         y_ += line_ * 0.5;
-        text(QRectF(0, y_, width_, line_), label, Style::Bold);
-        y_ += line_ * 1.2;
+        text(QRectF(0, y_, width_, height), label, Style::Heading);
+        y_ += height + line_ * 0.2;
     }
 
     void paragraph(const QString& value) {
@@ -147,8 +152,8 @@ public:
             std::vector<QStringList> wrapped(shares.size());
             qsizetype most = 1;
             for (size_t c = 0; c < shares.size(); ++c) {
-                wrapped[c] = wrap(cells.value(qsizetype(c)), style,
-                                  width[c] - 2 * mm(kPadMm), &device_);
+                wrapped[c] =
+                    wrap(cells.value(qsizetype(c)), style, width[c] - 2 * mm(kPadMm), &device_);
                 most = std::max(most, wrapped[c].size());
             }
             const double height = double(most) * line_ + 2 * mm(kPadMm);
@@ -285,7 +290,8 @@ int PrintedPages::print(QPagedPaintDevice& device) const {
     const QRectF foot(0, layout.bottom() + layout.line(), layout.width(), layout.line());
     for (size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !device.newPage())
-            throw Error(QStringLiteral("Printing stopped: page %1 could not be started").arg(p + 1));
+            throw Error(
+                QStringLiteral("Printing stopped: page %1 could not be started").arg(p + 1));
         for (const Item& item : pages[p]) {
             switch (item.kind) {
             case Item::Kind::Text:

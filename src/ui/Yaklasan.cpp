@@ -1,9 +1,6 @@
 #include "Yaklasan.h"
 
 #include "Menu.h"
-#include "PrintedPages.h"
-#include "Printing.h"
-#include "WindowScale.h"
 #include "controls/Prompts.h"
 #include "data/Dataset.h"
 #include "text/ActiveSettings.h"
@@ -12,12 +9,8 @@
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
-#include <QAbstractTableModel>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
@@ -52,66 +45,16 @@ QString whenText(int days) {
     return QStringLiteral("%1 gün sonra").arg(days);
 }
 
-const QStringList& headings() {
-    static const QStringList titles{QStringLiteral("Tarih"), QStringLiteral("Ne Zaman"),
-                                    QStringLiteral("İsim"), QStringLiteral("Telefon"),
-                                    QStringLiteral("Yaş")};
-    return titles;
-}
-
-QStringList cellsOf(const ComingBirthday& c) {
-    return {dateToStr(c.date, activeFormat()), whenText(c.daysAway), c.name, c.telephone,
-            c.age > 0 ? QString::number(c.age) : QString()};
-}
-
 } // namespace
 
-class ComingBirthdaysModel : public QAbstractTableModel {
-public:
-    explicit ComingBirthdaysModel(const std::vector<ComingBirthday>& entries, QObject* parent)
-        : QAbstractTableModel(parent), entries_(entries) {}
-
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(entries_.size());
-    }
-    int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(headings().size());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-            section >= headings().size())
-            return {};
-        return headings()[section];
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || size_t(index.row()) >= entries_.size())
-            return {};
-        const ComingBirthday& c = entries_[size_t(index.row())];
-        if (role == Qt::TextAlignmentRole && index.column() == 4)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        return cellsOf(c).value(index.column());
-    }
-
-private:
-    const std::vector<ComingBirthday>& entries_;
-};
-
-TYaklasan1::TYaklasan1(TMenu1* menu) : menu_(menu) {
-    setObjectName(QStringLiteral("Yaklasan1"));
-    setWindowTitle(QStringLiteral("Yaklaşan Doğum Günleri"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    const WindowScale s;
-    setFont(s.windowFont());
-    resize(s(560), s(400));
-
-    auto* column = new QVBoxLayout(this);
+TYaklasan1::TYaklasan1(TMenu1* menu)
+    : CustomerList(menu, QStringLiteral("Yaklasan1"), QStringLiteral("Yaklaşan Doğum Günleri"), 560,
+                   400,
+                   {{QStringLiteral("Tarih"), 80, 15},
+                    {QStringLiteral("Ne Zaman"), 86, 16},
+                    {QStringLiteral("İsim"), 0, 40},
+                    {QStringLiteral("Telefon"), 120, 22},
+                    {QStringLiteral("Yaş"), 40, 7, true}}) {
     auto* top = new QHBoxLayout;
     auto* before = new QLabel(QStringLiteral("Önümüzdeki"), this);
     before->setObjectName(QStringLiteral("Label1"));
@@ -129,54 +72,11 @@ TYaklasan1::TYaklasan1(TMenu1* menu) : menu_(menu) {
     top->addWidget(before);
     top->addWidget(SpinEdit1);
     top->addWidget(after, 1);
-    column->addLayout(top);
-
-    ListView1 = new QTableView(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("Yaklaşan Doğum Günleri"));
-    model_ = new ComingBirthdaysModel(entries_, this);
-    ListView1->setModel(model_);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setTabKeyNavigation(false);
-    ListView1->setWordWrap(false);
-    ListView1->verticalHeader()->hide();
-    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + s(6));
-    QHeaderView* header = ListView1->horizontalHeader();
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
-    const int widths[] = {s(80), s(86), 0, s(120), s(40)};
-    for (int c : {0, 1, 3, 4})
-        ListView1->setColumnWidth(c, widths[c]);
-    column->addWidget(ListView1, 1);
-
-    auto* bottom = new QHBoxLayout;
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    Button1 = new QPushButton(QStringLiteral("Git"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button3 = new QPushButton(QStringLiteral("Yazdır"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setToolTip(QStringLiteral("Listeyi yazdır (%1)")
-                            .arg(QKeySequence(QKeySequence::Print)
-                                     .toString(QKeySequence::NativeText)));
-    Button2 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    // Return is handled by keyPressEvent: in the number box it must not go to a customer.
-    for (QPushButton* b : {Button1, Button3, Button2})
-        b->setAutoDefault(false);
-    bottom->addWidget(Label2, 1);
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button3);
-    bottom->addWidget(Button2);
-    column->addLayout(bottom);
+    column_->insertLayout(0, top);
+    // Tab goes from the number box to the list.
+    setTabOrder(SpinEdit1, ListView1);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TYaklasan1::SpinEdit1Change);
-    connect(ListView1, &QTableView::doubleClicked, this, &TYaklasan1::ListView1DblClick);
-    connect(Button1, &QPushButton::clicked, this, &TYaklasan1::ListView1DblClick);
-    connect(Button3, &QPushButton::clicked, this, &TYaklasan1::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     Yaklasan1 = this;
 }
 
@@ -243,10 +143,7 @@ void TYaklasan1::fill() {
 
     entries_.swap(found);
     unreadable_ = unreadable;
-    model_->reset();
-    Label2->setText(footText());
-    if (!entries_.empty())
-        ListView1->setCurrentIndex(model_->index(0, 0));
+    showEntries(footText());
 }
 
 QString TYaklasan1::footText() const {
@@ -257,20 +154,14 @@ QString TYaklasan1::footText() const {
     return foot + QLatin1Char('.');
 }
 
-PrintedPages TYaklasan1::pages() const {
-    PrintedPages doc(QStringLiteral("Yaklaşan Doğum Günleri: önümüzdeki %1 gün")
-                         .arg(SpinEdit1->value()));
-    std::vector<QStringList> rows;
-    rows.reserve(entries_.size());
-    for (const ComingBirthday& c : entries_)
-        rows.push_back(cellsOf(c));
-    doc.addTable(headings(), {15, 16, 40, 22, 7}, {false, false, false, false, true}, rows);
-    doc.addText(footText());
-    return doc;
+QString TYaklasan1::printTitle() const {
+    return QStringLiteral("Yaklaşan Doğum Günleri: önümüzdeki %1 gün").arg(SpinEdit1->value());
 }
 
-void TYaklasan1::Button3Click() {
-    printPages(pages(), this);
+QStringList TYaklasan1::cells(int row) const {
+    const ComingBirthday& c = entries_[size_t(row)];
+    return {dateToStr(c.date, activeFormat()), whenText(c.daysAway), c.name, c.telephone,
+            c.age > 0 ? QString::number(c.age) : QString()};
 }
 
 void TYaklasan1::SpinEdit1Change() {
@@ -283,40 +174,9 @@ void TYaklasan1::SpinEdit1Change() {
                         .arg(settings.fileName()));
 }
 
-void TYaklasan1::ListView1DblClick() {
-    const QModelIndex at = ListView1->currentIndex();
-    if (!at.isValid() || size_t(at.row()) >= entries_.size())
-        return;
-    const ComingBirthday& c = entries_[size_t(at.row())];
-    Dataset* t = menu_->Table1;
-    const int pos = t->viewPositionOf(c.id);
-    if (pos < 0)
-        throw Error(QStringLiteral("'%1' is no longer among the customers").arg(c.name));
-    t->moveTo(pos);
-    accept();
-}
-
-void TYaklasan1::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // In the list Return goes to the customer; in the number box it only takes the number.
-        // The window's focus widget, not hasFocus(): the key may come before the window manager
-        // has made the window active.
-        const QWidget* focused = focusWidget();
-        if (focused == ListView1 || focused == Button1)
-            ListView1DblClick();
-        else if (focused == Button3)
-            Button3Click();
-        else if (focused == Button2)
-            reject();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Print)) {
-        Button3Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+std::pair<qint64, QString> TYaklasan1::customerAt(int row) const {
+    const ComingBirthday& c = entries_[size_t(row)];
+    return {c.id, c.name};
 }
 
 } // namespace ravik

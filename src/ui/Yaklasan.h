@@ -1,20 +1,14 @@
 #pragma once
 
+#include "CustomerList.h"
+
 #include <QDate>
-#include <QDialog>
 
 #include <vector>
 
-class QLabel;
-class QPushButton;
 class QSpinBox;
-class QTableView;
 
 namespace ravik {
-
-class ComingBirthdaysModel;
-class PrintedPages;
-class TMenu1;
 
 // A customer on the coming birthdays list.
 struct ComingBirthday {
@@ -29,7 +23,7 @@ struct ComingBirthday {
 // "Yaklaşan Doğum Günleri": the customers of the main window's view whose birthday is kept in
 // the next N days, today included, soonest first. N is remembered in the program's settings
 // file.
-class TYaklasan1 : public QDialog {
+class TYaklasan1 : public CustomerList {
     Q_OBJECT
 public:
     explicit TYaklasan1(TMenu1* menu);
@@ -40,31 +34,21 @@ public:
     const std::vector<ComingBirthday>& entries() const { return entries_; }
     // Birthday texts of the view that do not read as dates.
     int unreadable() const { return unreadable_; }
-    // The list as printed pages.
-    PrintedPages pages() const;
 
     // N changed: remembered, and the list filled anew.
     void SpinEdit1Change();
-    // The chosen customer becomes the main window's current one; the window closes.
-    void ListView1DblClick();
-    // Qt's print dialog, then the list on the printer chosen.
-    void Button3Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    int entryCount() const override { return int(entries_.size()); }
+    QStringList cells(int row) const override;
+    std::pair<qint64, QString> customerAt(int row) const override;
+    QString printTitle() const override;
 
 private:
     void fill();
     QString footText() const;
 
-    TMenu1* menu_;
     QSpinBox* SpinEdit1;
-    QTableView* ListView1;
-    ComingBirthdaysModel* model_;
-    QLabel* Label2; // the foot
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* Button2;
     std::vector<ComingBirthday> entries_;
     int unreadable_ = 0;
 };

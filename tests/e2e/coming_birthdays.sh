@@ -8,12 +8,7 @@ list=$(wait_window "Yaklaşan Doğum Günleri")
 sleep 0.5
 xdotool windowactivate --sync "$list"
 xdotool key Down Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^Yaklaşan Doğum Günleri\$" >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name "^Yaklaşan Doğum Günleri\$" >/dev/null 2>&1 &&
-    fail "Enter left the list open"
+wait_gone "Yaklaşan Doğum Günleri" "Enter left the list open"
 click_page "$win" 66 34
 shown=$(copy_focused)
 [ "$shown" = "Ayşe Yılmaz" ] || fail "the main window shows '$shown'"

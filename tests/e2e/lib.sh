@@ -41,6 +41,15 @@ wait_window() {
     fail "no window titled '$1'"
 }
 
+# Waits until no window titled exactly $1 shows; fails with $2 when one still does.
+wait_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
+
 # Waits for the program to end and checks its exit code is 0.
 wait_exit() {
     for _ in $(seq 100); do

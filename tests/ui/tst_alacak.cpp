@@ -1,14 +1,10 @@
 // The list of who owes the shop.
-#include "UiFixture.h"
+#include "ListFixture.h"
 
 #include "text/ActiveSettings.h"
 #include "ui/Alacak.h"
-#include "ui/Menu.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 using namespace ravik;
 
@@ -32,40 +28,7 @@ void addCustomers(const UiTables& tt, const QStringList& rows) {
     tt.sql("Veri.db", sql);
 }
 
-// The main window and the list over it, shown without a modal loop.
-struct Open {
-    TMenu1 menu;
-    TAlacak1 list;
-    QTableView* view;
-
-    explicit Open(const UiTables& tt) : menu(tt.dir.path()), list(&menu) {
-        Prompts::instance().modalRunner = [](QDialog* d) {
-            d->show();
-            return 0;
-        };
-        view = list.findChild<QTableView*>("ListView1");
-        menu.show();
-    }
-    ~Open() {
-        Prompts::instance().modalRunner = nullptr;
-        list.hide();
-        menu.hide();
-    }
-    // The rows as shown, cells joined by '|'.
-    QStringList rows() const {
-        QStringList out;
-        const QAbstractItemModel* m = view->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            out << cells.join('|');
-        }
-        return out;
-    }
-    QString foot() const { return list.findChild<QLabel*>("Label2")->text(); }
-    QString current() const { return menu.Table1->fieldByName("Isim")->asString(); }
-};
+using Open = OpenList<TAlacak1>;
 
 } // namespace
 
@@ -100,11 +63,11 @@ private slots:
                "tutarı sayı olmayan 2 müşteri listede yok.";
         QTest::newRow("equal debts keep the list's order")
             << QStringList{"Zeki|10|0", "Ayşe|10|0", "Bora|10|0"}
-            << QStringList{"Ayşe||₺10,00|₺0,00|₺10,00|", "Bora||₺10,00|₺0,00|₺10,00|",
-                           "Zeki||₺10,00|₺0,00|₺10,00|"}
+            << QStringList{"Zeki||₺10,00|₺0,00|₺10,00|", "Ayşe||₺10,00|₺0,00|₺10,00|",
+                           "Bora||₺10,00|₺0,00|₺10,00|"}
             << "3 müşteri; toplam alacak ₺30,00.";
-        QTest::newRow("nobody owes") << QStringList{"Ali|5|5", "Berk"} << QStringList{}
-                                     << "0 müşteri; toplam alacak ₺0,00.";
+        QTest::newRow("nobody owes")
+            << QStringList{"Ali|5|5", "Berk"} << QStringList{} << "0 müşteri; toplam alacak ₺0,00.";
     }
 
     void list() {
@@ -137,45 +100,8 @@ private slots:
         w.list.hide();
         w.menu.findChild<QLineEdit*>("Edit1")->setText("b");
         w.menu.Alacaklar1Click();
-        QCOMPARE(w.rows(), (QStringList{"Bora||₺75,00|₺0,00|₺75,00|", "Berk||₺20,00|₺0,00|₺20,00|"}));
-    }
-
-    // Enter or a double-click in the real modal window makes the customer current in the main
-    // window.
-    void goToCustomer_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Enter") << "enter";
-        QTest::newRow("double-click") << "double";
-    }
-
-    void goToCustomer() {
-        QFETCH(QString, how);
-        UiTables tt;
-        addCustomers(tt, {"Ali|5|0", "Berk|0|0", "Cem|300|0", "Dan|40|0"});
-        Open w(tt);
-        Prompts::instance().modalRunner = nullptr;
-        QTimer driver;
-        driver.setInterval(10);
-        connect(&driver, &QTimer::timeout, &driver, [&] {
-            if (QApplication::activeModalWidget() != &w.list)
-                return;
-            driver.stop();
-            // The second row: Dan.
-            w.view->setCurrentIndex(w.view->model()->index(1, 0));
-            if (how == "double") {
-                const QPoint at = w.view->visualRect(w.view->currentIndex()).center();
-                QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, at);
-            } else {
-                QTest::keyClick(w.view, Qt::Key_Return);
-            }
-            QTimer::singleShot(3000, &w.list, [&w] { w.list.reject(); });
-        });
-        driver.start();
-        w.menu.Alacaklar1Click();
-        QVERIFY(!w.list.isVisible());
-        QCOMPARE(w.current(), QString("Dan"));
-        QCOMPARE(shownErrors(), QStringList{});
+        QCOMPARE(w.rows(),
+                 (QStringList{"Bora||₺75,00|₺0,00|₺75,00|", "Berk||₺20,00|₺0,00|₺20,00|"}));
     }
 };
 

@@ -1,17 +1,14 @@
 // The coming birthdays window.
-#include "UiFixture.h"
+#include "ListFixture.h"
 
 #include "text/ActiveSettings.h"
 #include "text/Clock.h"
-#include "ui/Menu.h"
 #include "ui/Yaklasan.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace ravik;
@@ -34,41 +31,11 @@ void addCustomers(const UiTables& tt, const QStringList& rows) {
     tt.sql("Veri.db", sql);
 }
 
-// The main window and the list window over it, shown without a modal loop unless asked for.
-struct Open {
-    TMenu1 menu;
-    TYaklasan1 list;
-    QTableView* view;
+// The list with its number of days.
+struct Open : OpenList<TYaklasan1> {
     QSpinBox* days;
-
-    explicit Open(const UiTables& tt) : menu(tt.dir.path()), list(&menu) {
-        Prompts::instance().modalRunner = [](QDialog* d) {
-            d->show();
-            return 0;
-        };
-        view = list.findChild<QTableView*>("ListView1");
-        days = list.findChild<QSpinBox*>("SpinEdit1");
-        menu.show();
-    }
-    ~Open() {
-        Prompts::instance().modalRunner = nullptr;
-        list.hide();
-        menu.hide();
-    }
-    // The rows as shown: "date|when|name|telephone|age".
-    QStringList rows() const {
-        QStringList out;
-        const QAbstractItemModel* m = view->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            out << cells.join('|');
-        }
-        return out;
-    }
-    QString foot() const { return list.findChild<QLabel*>("Label2")->text(); }
-    QString current() const { return menu.Table1->fieldByName("Isim")->asString(); }
+    explicit Open(const UiTables& tt)
+        : OpenList(tt), days(list.findChild<QSpinBox*>("SpinEdit1")) {}
 };
 
 } // namespace

@@ -1,0 +1,182 @@
+#include "CustomerList.h"
+
+#include "Menu.h"
+#include "PrintedPages.h"
+#include "Printing.h"
+#include "WindowScale.h"
+#include "data/Dataset.h"
+#include "text/Errors.h"
+
+#include <QAbstractTableModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace ravik {
+
+class CustomerList::Model : public QAbstractTableModel {
+public:
+    explicit Model(const CustomerList& list) : QAbstractTableModel(nullptr), list_(list) {}
+
+    // The rows are counted here, not at every call: the list is not built yet when the view
+    // first asks.
+    void reset() {
+        beginResetModel();
+        rows_ = list_.entryCount();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(list_.columns_.size());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            size_t(section) >= list_.columns_.size())
+            return {};
+        return list_.columns_[size_t(section)].heading;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rows_)
+            return {};
+        if (role == Qt::TextAlignmentRole && list_.columns_[size_t(index.column())].right)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        return list_.cells(index.row()).value(index.column());
+    }
+
+private:
+    const CustomerList& list_;
+    int rows_ = 0;
+};
+
+CustomerList::CustomerList(TMenu1* menu, const QString& name, const QString& title, int width,
+                           int height, std::vector<ListColumn> columns)
+    : menu_(menu), columns_(std::move(columns)) {
+    setObjectName(name);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    const WindowScale s;
+    setFont(s.windowFont());
+    resize(s(width), s(height));
+
+    column_ = new QVBoxLayout(this);
+    ListView1 = new QTableView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(title);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setTabKeyNavigation(false);
+    ListView1->setWordWrap(false);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + s(6));
+    model_ = new Model(*this);
+    model_->setParent(this);
+    ListView1->setModel(model_);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].width > 0)
+            ListView1->setColumnWidth(int(c), s(columns_[c].width));
+        else
+            ListView1->horizontalHeader()->setSectionResizeMode(int(c), QHeaderView::Stretch);
+    }
+    column_->addWidget(ListView1, 1);
+
+    auto* bottom = new QHBoxLayout;
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Button1 = new QPushButton(QStringLiteral("Git"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button3 = new QPushButton(QStringLiteral("Yazdır"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setToolTip(
+        QStringLiteral("Listeyi yazdır (%1)")
+            .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
+    Button2 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    // Return is handled by keyPressEvent: in another box it must not go to a customer.
+    for (QPushButton* b : {Button1, Button3, Button2})
+        b->setAutoDefault(false);
+    bottom->addWidget(Label2, 1);
+    bottom->addWidget(Button1);
+    bottom->addWidget(Button3);
+    bottom->addWidget(Button2);
+    column_->addLayout(bottom);
+
+    connect(ListView1, &QTableView::doubleClicked, this, &CustomerList::ListView1DblClick);
+    connect(Button1, &QPushButton::clicked, this, &CustomerList::ListView1DblClick);
+    connect(Button3, &QPushButton::clicked, this, &CustomerList::Button3Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PrintedPages CustomerList::pages() const {
+    PrintedPages doc(printTitle());
+    QStringList headings;
+    std::vector<int> shares;
+    std::vector<bool> right;
+    for (const ListColumn& c : columns_) {
+        headings << c.heading;
+        shares.push_back(c.share);
+        right.push_back(c.right);
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(entryCount()));
+    for (int r = 0; r < entryCount(); ++r)
+        rows.push_back(cells(r));
+    doc.addTable(headings, shares, right, rows);
+    doc.addText(Label2->text());
+    return doc;
+}
+
+void CustomerList::showEntries(const QString& foot) {
+    model_->reset();
+    Label2->setText(foot);
+    if (entryCount() > 0)
+        ListView1->setCurrentIndex(model_->index(0, 0));
+}
+
+void CustomerList::ListView1DblClick() {
+    const QModelIndex at = ListView1->currentIndex();
+    if (!at.isValid() || at.row() >= entryCount())
+        return;
+    const auto [id, name] = customerAt(at.row());
+    Dataset* t = menu_->Table1;
+    const int pos = t->viewPositionOf(id);
+    if (pos < 0)
+        throw Error(QStringLiteral("'%1' is no longer among the customers").arg(name));
+    t->moveTo(pos);
+    accept();
+}
+
+void CustomerList::Button3Click() {
+    printPages(pages(), this);
+}
+
+void CustomerList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The window's focus widget, not hasFocus(): the key may come before the window manager
+        // has made the window active.
+        const QWidget* focused = focusWidget();
+        if (focused == ListView1 || focused == Button1)
+            ListView1DblClick();
+        else if (focused == Button3)
+            Button3Click();
+        else if (focused == Button2)
+            reject();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        Button3Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace ravik

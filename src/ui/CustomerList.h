@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+
+namespace ravik {
+
+class PrintedPages;
+class TMenu1;
+
+// A column of a customer list.
+struct ListColumn {
+    QString heading;
+    int width = 0;      // on screen, before scaling; 0 takes the room left
+    int share = 1;      // of the printed page's width
+    bool right = false; // amounts and numbers
+};
+
+// What the lists of customers over the main window have in common: a table of customers of the
+// main window's view, a foot, and "Git", "Yazdır" and "Kapat". Enter or a double-click goes to
+// the chosen customer; Ctrl+P prints the list with its foot.
+class CustomerList : public QDialog {
+    Q_OBJECT
+public:
+    // The list as printed pages.
+    PrintedPages pages() const;
+
+    // The chosen customer becomes the main window's current one; the window closes.
+    void ListView1DblClick();
+    // Qt's print dialog, then the list on the printer chosen.
+    void Button3Click();
+
+protected:
+    // `width` and `height` before scaling.
+    CustomerList(TMenu1* menu, const QString& name, const QString& title, int width, int height,
+                 std::vector<ListColumn> columns);
+    virtual int entryCount() const = 0;
+    // The cells of row `row`, as shown and printed.
+    virtual QStringList cells(int row) const = 0;
+    // The id and name of the customer on row `row`.
+    virtual std::pair<qint64, QString> customerAt(int row) const = 0;
+    // The printed list's title.
+    virtual QString printTitle() const { return windowTitle(); }
+    // The entries changed: the table shows them anew, the first one current, above `foot`.
+    void showEntries(const QString& foot);
+    void keyPressEvent(QKeyEvent* event) override;
+
+    TMenu1* menu_;
+    QVBoxLayout* column_; // the window's rows: the table, then the foot
+    QTableView* ListView1;
+    QLabel* Label2; // the foot
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QPushButton* Button2;
+
+private:
+    class Model;
+
+    std::vector<ListColumn> columns_;
+    Model* model_;
+};
+
+} // namespace ravik

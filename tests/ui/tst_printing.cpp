@@ -1,0 +1,202 @@
+// The three prints (a customer's card, the list of balances, the coming birthdays) made to a
+// PDF file through the print commands, and read back with poppler's tools.
+#include "UiFixture.h"
+
+#include "text/ActiveSettings.h"
+#include "text/Clock.h"
+#include "ui/Alacak.h"
+#include "ui/Menu.h"
+#include "ui/Yaklasan.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace ravik;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        qWarning() << program << "failed:" << p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of each page, in reading order.
+QStringList pagesOf(const QString& pdf) {
+    QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+int imagesIn(const QString& pdf) {
+    // A heading of two lines, then one line per image.
+    return int(run("pdfimages", {"-list", pdf}).trimmed().split('\n').size()) - 2;
+}
+
+// Print dialogs are answered with a PDF file at `pdf` (or cancelled when it is empty); other
+// modal windows are shown without a loop.
+void answerPrintDialogs(const QString& pdf) {
+    Prompts::instance().modalRunner = [pdf](QDialog* d) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(d)) {
+            if (pdf.isEmpty())
+                return int(QDialog::Rejected);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        }
+        d->show();
+        return 0;
+    };
+}
+
+const QString kWorkLine =
+    QStringLiteral("%1. gün: paça kısaltıldı, astar değişti, düğmeler dikildi");
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(out_.isValid()); }
+    void init() {
+        setActiveFormat(FormatSettings::turkish());
+        Clock::setToday(QDate(2026, 12, 13));
+    }
+    void cleanup() {
+        Prompts::instance().modalRunner = nullptr;
+        Clock::setToday(QDate());
+    }
+
+    // Every field of the four pages, Turkish letters as typed, the picture when the box shows
+    // one; a long work log runs on to a second page.
+    void card_data() {
+        QTest::addColumn<QString>("picture"); // "bitmap", "undecodable" or "none"
+        QTest::addColumn<int>("workLines");
+        QTest::addColumn<int>("pageCount");
+        QTest::newRow("with a picture") << "bitmap" << 3 << 1;
+        QTest::newRow("a picture the box cannot show") << "undecodable" << 3 << 1;
+        QTest::newRow("a long work log, no picture") << "none" << 90 << 2;
+    }
+
+    void card() {
+        QFETCH(QString, picture);
+        QFETCH(int, workLines);
+        UiTables tt;
+        QStringList work;
+        for (int i = 1; i <= workLines; ++i)
+            work << kWorkLine.arg(i);
+        QByteArray bytes;
+        if (picture == "bitmap")
+            bytes = bitmapBytes({60, 40});
+        else if (picture == "undecodable")
+            bytes = QByteArray("BM\x10\x00 not a bitmap", 18);
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Tel1) VALUES ('Ali Veli', '0212 000 00 01')",
+                QString("INSERT INTO Veri (Isim, Adres, IsAdres, Tel1, Tel2, DogumGunu, "
+                        "IslemTarihi, Detay, Ucret, Alinan, Not1, Not2, Not3, Not4, Not5, Resim) "
+                        "VALUES ('Çağrı Işıközoğlu', 'Bağdat Cad. 12' || char(10) || 'Kadıköy', "
+                        "'İğneci Sok. 3 Üsküdar', '0216 444 55 66', '+90 532 111 22 33', "
+                        "'29.02.1984', '2026-12-01', '%1', 1234.5, 1000, 'ceket 52 beden', "
+                        "'pantolon boyu 104', 'omuz dar', 'acele değil', 'ŞĞÜÖÇİ şğüöçı', %2)")
+                    .arg(work.join("' || char(10) || '"),
+                         bytes.isEmpty() ? QString("NULL") : QString("?"))},
+               bytes);
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        menu.Table1->moveTo(1); // Çağrı, after Ali
+        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Çağrı Işıközoğlu"));
+        shownErrors();
+        const QString pdf = out_.filePath(QString("kart-%1.pdf").arg(QTest::currentDataTag()));
+        answerPrintDialogs(pdf);
+        menu.Yazdir1Click();
+
+        const QStringList pages = pagesOf(pdf);
+        QFETCH(int, pageCount);
+        QCOMPARE(pages.size(), pageCount);
+        const QString all = pages.join('\n');
+        for (const char* shown :
+             {"Müşteri Kartı", "Çağrı Işıközoğlu", "Bağdat Cad. 12", "Kadıköy",
+              "İğneci Sok. 3 Üsküdar", "0216 444 55 66", "+90 532 111 22 33", "29.02.1984",
+              "01.12.2026", "₺1.234,50", "₺1.000,00", "₺234,50", "ceket 52 beden",
+              "pantolon boyu 104", "omuz dar", "acele değil", "ŞĞÜÖÇİ şğüöçı", "Yapılan İşlemler",
+              "Yazdırma tarihi: 13.12.2026"})
+            QVERIFY2(all.contains(QString::fromUtf8(shown)),
+                     qPrintable(QString::fromUtf8(shown) + " missing from:\n" + all));
+        for (int i = 1; i <= workLines; ++i)
+            QVERIFY2(all.contains(kWorkLine.arg(i)), qPrintable(kWorkLine.arg(i)));
+        for (int p = 0; p < pages.size(); ++p)
+            QVERIFY(pages[p].contains(QString("Sayfa %1 / %2").arg(p + 1).arg(pages.size())));
+        QCOMPARE(imagesIn(pdf), picture == "bitmap" ? 1 : 0);
+        QCOMPARE(shownErrors(), QStringList{});
+    }
+
+    // A list longer than a page: the heading row on every page, page numbers, every customer
+    // once, the totals at the end.
+    void debtsOverPages() {
+        UiTables tt;
+        QStringList sql;
+        for (int i = 1; i <= 130; ++i)
+            sql << QString("INSERT INTO Veri (Isim, Tel1, Ucret, Alinan) VALUES "
+                           "('Müşteri Şükrü %1', '0532 000 %1', %2, 0)")
+                       .arg(i, 3, 10, QChar('0'))
+                       .arg(1000 + i);
+        tt.sql("Veri.db", sql);
+        TMenu1 menu(tt.dir.path());
+        TAlacak1 list(&menu);
+        const QString pdf = out_.filePath("alacaklar.pdf");
+        answerPrintDialogs(pdf);
+        menu.Alacaklar1Click();
+        list.Button3Click();
+        list.hide();
+
+        const QStringList pages = pagesOf(pdf);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        for (int p = 0; p < pages.size(); ++p) {
+            for (const char* heading :
+                 {"Alacaklar", "İsim", "Telefon", "Ücret", "Alınan", "Kalan", "Son İşlem"})
+                QVERIFY2(pages[p].contains(QString::fromUtf8(heading)),
+                         qPrintable(QString("page %1 lacks %2").arg(p + 1).arg(heading)));
+            QVERIFY(pages[p].contains(QString("Sayfa %1 / %2").arg(p + 1).arg(pages.size())));
+        }
+        const QString all = pages.join('\n');
+        for (int i = 1; i <= 130; ++i)
+            QCOMPARE(all.count(QString("Müşteri Şükrü %1").arg(i, 3, 10, QChar('0'))), 1);
+        // The largest debt first.
+        QVERIFY(pages.first().indexOf("Müşteri Şükrü 130") <
+                pages.first().indexOf("Müşteri Şükrü 129"));
+        QVERIFY(pages.last().contains("130 müşteri; toplam alacak ₺138.515,00."));
+    }
+
+    void comingBirthdays() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu, Tel1) VALUES "
+                           "('Gülşen Öztürk', '13.12.1980', '0532 111 22 33'), "
+                           "('İbrahim Çelik', '14.12.1990', NULL), ('Uzak', '01.06.1990', NULL)"});
+        TMenu1 menu(tt.dir.path());
+        TYaklasan1 list(&menu);
+        const QString pdf = out_.filePath("dogum-gunleri.pdf");
+        answerPrintDialogs(pdf);
+        menu.SpeedButton9Click();
+        list.Button3Click();
+        list.hide();
+        const QStringList pages = pagesOf(pdf);
+        QCOMPARE(pages.size(), 1);
+        for (const char* shown : {"Yaklaşan Doğum Günleri: önümüzdeki 30 gün", "Tarih", "Ne Zaman",
+                                  "13.12.2026", "bugün", "Gülşen Öztürk", "0532 111 22 33", "46",
+                                  "yarın", "İbrahim Çelik", "2 müşteri.", "Sayfa 1 / 1"})
+            QVERIFY2(pages[0].contains(QString::fromUtf8(shown)),
+                     qPrintable(QString::fromUtf8(shown) + " missing from:\n" + pages[0]));
+        QVERIFY(!pages[0].contains("Uzak"));
+    }
+
+private:
+    QTemporaryDir out_;
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
