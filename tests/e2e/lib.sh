@@ -137,9 +137,17 @@ click_page() { click_in "$1" $((page_x + $2)) $((page_y + $3)); }
 
 # The text of the focused box, through the clipboard.
 copy_focused() {
+    # Emptied first, so that a copy still on its way is waited for, not read stale; an empty box
+    # leaves it empty.
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
     xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard
+    local text=""
+    for _ in $(seq 20); do
+        sleep 0.1
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$text" ] && break
+    done
+    printf '%s' "$text"
 }
 
 # Fails unless window $1 asks the window manager for a close box only: its Motif hints name no

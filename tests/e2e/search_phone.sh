@@ -14,8 +14,6 @@ search() {
     [ -n "$1" ] && xdotool type --delay 40 "$1"
     sleep 0.5
     click_page "$win" 66 34
-    # Copying an empty box leaves the clipboard as it was: empty it first.
-    printf '' | xclip -selection clipboard >/dev/null 2>&1
     copy_focused
 }
 for case in "444 55 66|Şükrü Çelik" "+90 216 4445566|Şükrü Çelik" "0505 777|İpek Güneş" \

@@ -79,9 +79,10 @@ xdotool key Up Up Down
 no_error_box "walking over a customer another copy deleted"
 
 # Deleted behind B's back while B has the focus (no activation): the keys still get through.
+# (A Down on the last row would start a new customer, as the list does everywhere.)
 xdotool windowactivate --sync "$b"
 sql Veri.db "DELETE FROM Veri WHERE Isim = 'Yeni2';"
-xdotool key ctrl+End Up Down Down
+xdotool key ctrl+End Up Down
 no_error_box "walking over a customer deleted without a word"
 click_page "$b" 66 34
 name=$(copy_focused)

@@ -38,11 +38,15 @@ int imagesIn(const QString& pdf) {
     return int(run("pdfimages", {"-list", pdf}).trimmed().split('\n').size()) - 2;
 }
 
+// The document name the last print dialog offered.
+QString offeredName;
+
 // Print dialogs are answered with a PDF file at `pdf` (or cancelled when it is empty); other
 // modal windows are shown without a loop.
 void answerPrintDialogs(const QString& pdf) {
     Prompts::instance().modalRunner = [pdf](QDialog* d) {
         if (auto* dialog = qobject_cast<QPrintDialog*>(d)) {
+            offeredName = dialog->printer()->docName();
             if (pdf.isEmpty())
                 return int(QDialog::Rejected);
             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
@@ -133,6 +137,17 @@ private slots:
             QVERIFY(pages[p].contains(QString("Sayfa %1 / %2").arg(p + 1).arg(pages.size())));
         QCOMPARE(imagesIn(pdf), picture == "bitmap" ? 1 : 0);
         QCOMPARE(shownErrors(), QStringList{});
+    }
+
+    // The dialog offers the card's title as the file's name: a customer's name cannot make
+    // it a path.
+    void documentName() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim) VALUES ('Yıldız/Ay: Ltd. *1*')"});
+        TMenu1 menu(tt.dir.path());
+        answerPrintDialogs({});
+        menu.Yazdir1Click();
+        QCOMPARE(offeredName, QString("Müşteri Kartı - Yıldız-Ay - Ltd. -1-"));
     }
 
     // A list longer than a page: the heading row on every page, page numbers, every customer
