@@ -3,9 +3,7 @@
 . "$E2E_LIB" "$1"
 shop_tables
 before=$(shop_rows)
-start_app
-win=$(wait_window "RavikPro 1.1")
-sleep 0.5
+open_main_window
 
 # Adds a customer through the box at page position ($1, $2), typing $3.
 add_through() {

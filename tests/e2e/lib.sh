@@ -41,6 +41,28 @@ wait_window() {
     fail "no window titled '$1'"
 }
 
+# Starts the program and sets `win` to its main window, activated.
+open_main_window() {
+    start_app
+    win=$(wait_window "RavikPro 1.1")
+    sleep 0.5
+    xdotool windowactivate --sync "$win"
+}
+
+# Opens a list of customers with key $1 (its window titled $2), takes its second row with Down
+# and Enter, and prints the name the main window then shows; fails when the list stays open.
+second_from_list() {
+    xdotool key "$1"
+    local list
+    list=$(wait_window "$2")
+    sleep 0.5
+    xdotool windowactivate --sync "$list"
+    xdotool key Down Return
+    wait_gone "$2" "Enter left the list open"
+    click_page "$win" 66 34
+    copy_focused
+}
+
 # Waits until no window titled exactly $1 shows; fails with $2 when one still does.
 wait_gone() {
     for _ in $(seq 50); do

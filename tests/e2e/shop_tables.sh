@@ -1,7 +1,8 @@
-# Tables a shop would have: several customers, one with a picture, telephones written in
-# several ways, birthdays $1 and $2 days from today, one blank-padded 40 days away and one that
-# does not read as a date. Reminders are off, so no box comes before the main window.
-shop_tables() {
+# Tables a shop would have, dated from today (lib.sh's shop_tables holds fixed dates): several
+# customers, one with a picture, telephones written in several ways, birthdays $1 and $2 days
+# from today, one blank-padded 40 days away and one that does not read as a date. Reminders are
+# off, so no box comes before the main window.
+dated_shop_tables() {
     new_tables
     local soon later padded
     # Leap years, so that 29 February reads too.
@@ -20,9 +21,6 @@ shop_tables() {
 
 # The shop's tables, the program started on them and its main window, `$win`, focused.
 open_shop() {
-    shop_tables 2 5
-    start_app
-    win=$(wait_window "RavikPro 1.1")
-    sleep 0.5
-    xdotool windowactivate --sync "$win"
+    dated_shop_tables 2 5
+    open_main_window
 }

@@ -8,9 +8,12 @@
 #include "ui/Menu.h"
 #include "ui/Yaklasan.h"
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace ravik;
@@ -137,6 +140,52 @@ private slots:
             QVERIFY(pages[p].contains(QString("Sayfa %1 / %2").arg(p + 1).arg(pages.size())));
         QCOMPARE(imagesIn(pdf), picture == "bitmap" ? 1 : 0);
         QCOMPARE(shownErrors(), QStringList{});
+    }
+
+    // Qt's own dialog, run for real and answered as a user would: the PDF file named in its
+    // file box, then its OK button. What it sets on the printer on accepting must not undo the
+    // page the card is laid out on.
+    void realDialog() {
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Tel1) VALUES ('Gülşen Öztürk', '0532 111 22 33')"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        const QString pdf = out_.filePath("gercek-pencere.pdf");
+        QString seen;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, &driver, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            driver.stop();
+            seen = dialog->windowTitle();
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!file || !file->isEnabled() || !buttons) {
+                dialog->reject();
+                return;
+            }
+            file->setText(pdf);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        driver.start();
+        // Should the dialog never close, the test fails instead of waiting for ever.
+        QTimer::singleShot(10000, &menu, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        Prompts::instance().setScripted(false);
+        menu.Yazdir1Click();
+        Prompts::instance().setScripted(true);
+        QVERIFY2(!seen.isEmpty(), "no print dialog came");
+        const QStringList pages = pagesOf(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains("Gülşen Öztürk"));
+        QVERIFY(pages[0].contains("Sayfa 1 / 1"));
+        // A4, as laid out.
+        QVERIFY2(run("pdfinfo", {pdf}).contains("pts (A4)"), qPrintable(run("pdfinfo", {pdf})));
     }
 
     // The dialog offers the card's title as the file's name: a customer's name cannot make
