@@ -553,6 +553,21 @@ Figures measureOurs(const QString& folder) {
     return f;
 }
 
+// Opening alone, as the main window does it, and what the view then holds.
+Figures measureOpen(const QString& folder) {
+    ravik::Dataset t(ravik::customerTableDef());
+    t.setDirectory(folder);
+    QElapsedTimer clock;
+    clock.start();
+    t.open();
+    Figures f;
+    f[u"open"_s] = QString::number(msSince(clock));
+    f[u"peak"_s] = QString::number(peakKb());
+    f[u"view"_s] = QString::number(t.viewBytes());
+    f[u"records"_s] = QString::number(t.recordCount());
+    return f;
+}
+
 Figures measureStock(const QString& folder) {
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench"_s);
     db.setDatabaseName(QDir(folder).filePath(ravik::customerTableDef().fileName));
@@ -906,6 +921,8 @@ int run(QCoreApplication& app) {
         Figures f;
         if (way == u"ours"_s)
             f = measureOurs(folder);
+        else if (way == u"open"_s)
+            f = measureOpen(folder);
         else if (way == u"stock"_s)
             f = measureStock(folder);
         else if (way == u"scan"_s)

@@ -85,14 +85,15 @@ void Dataset::reloadView() {
     index_.clear();
     vanished_ = false;
     store_.dropReadAhead();
+    scanTags_.clear();
     viewVersion_ = store_.dataVersion();
+    index_.reserve(store_.rowsHint());
     std::string digits;
-    store_.scanNamesAndPhones([this, &digits](qint64 id, const char* utf8, int bytes,
-                                              std::span<const std::string_view> phones) {
+    store_.scanList([this, &digits](const SqliteStore::Listed& row) {
         digits.clear();
-        for (std::string_view phone : phones)
+        for (std::string_view phone : row.phones)
             addPhoneDigits(digits, phone);
-        index_.append(id, utf8 ? QString::fromUtf8(utf8, bytes) : QString(), digits);
+        index_.append(row.id, row.name, digits, scanTags_.tag(row.scanned));
     });
 }
 
@@ -284,10 +285,35 @@ size_t Dataset::phoneIndexBytes() const {
     return index_.phoneBytes();
 }
 
+size_t Dataset::viewBytes() const {
+    return index_.bytes();
+}
+
 void Dataset::dropPeeked() const {
     peekField_ = -1;
     peekIds_.clear();
     peekTexts_.clear();
+}
+
+quint16 Dataset::currentScanTag() const {
+    const int i = def_.scanField.isEmpty() ? -1 : def_.indexOf(def_.scanField);
+    return i < 0 ? TextTags::kEmpty : scanTags_.tag(slot(i).value.toString().toStdString());
+}
+
+std::vector<int> Dataset::viewPositionsTagged(const std::vector<char>& wanted) const {
+    checkActive();
+    return index_.positionsTagged(wanted);
+}
+
+QString Dataset::scanText(int pos, quint16 tag) const {
+    checkActive();
+    if (tag != TextTags::kUntagged) {
+        const std::string_view text = scanTags_.text(tag);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    const qint64 id = index_.idAt(pos);
+    auto& store = const_cast<SqliteStore&>(store_);
+    return store.readTexts(def_.indexOf(def_.scanField), std::span(&id, 1)).value(0);
 }
 
 std::string Dataset::currentPhones() const {
@@ -425,6 +451,7 @@ void Dataset::edit() {
         if (!def_.nameField.isEmpty())
             index_.rename(cur_, currentName());
         index_.setPhones(cur_, currentPhones());
+        index_.setTag(cur_, currentScanTag());
         for (Field* f : std::as_const(fields_))
             notify(DataEvent::FieldChanged, f);
     }
@@ -464,7 +491,7 @@ void Dataset::post() {
     dropPeeked();
     if (state_ == State::Insert) {
         const qint64 id = store_.insertRow(rec_);
-        index_.insertAt(insertPos_, id, currentName(), currentPhones());
+        index_.insertAt(insertPos_, id, currentName(), currentPhones(), currentScanTag());
         cur_ = insertPos_;
         const int idField = [this] {
             for (int i = 0; i < def_.fields.size(); ++i)
@@ -480,6 +507,8 @@ void Dataset::post() {
             index_.rename(cur_, currentName());
         if (phonesChanged())
             index_.setPhones(cur_, currentPhones());
+        if (!def_.scanField.isEmpty() && changed_[def_.indexOf(def_.scanField)])
+            index_.setTag(cur_, currentScanTag());
     }
     changed_.fill(false, def_.fields.size());
     modified_ = false;
@@ -587,7 +616,7 @@ std::optional<NameMatch> Dataset::parseFilter(const QString& text) const {
     NameMatch m;
     // Only a final asterisk after at least one character makes a prefix.
     m.prefix = value.size() > 1 && value.endsWith(QLatin1Char('*'));
-    m.folded = foldTurkish(m.prefix ? value.chopped(1) : value);
+    appendFoldedTurkish(m.folded, (m.prefix ? value.chopped(1) : value).toStdString());
     // A prefix that reads as a telephone number finds the numbers too.
     if (m.prefix && !def_.phoneFields.isEmpty())
         m.digits = phoneQuery(value.chopped(1));

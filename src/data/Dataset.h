@@ -4,6 +4,7 @@
 #include "NameIndex.h"
 #include "SqliteStore.h"
 #include "TableDef.h"
+#include "TextTags.h"
 
 #include <QList>
 #include <QObject>
@@ -112,8 +113,18 @@ public:
     qint64 viewId(int pos) const;
     // -1 when the view does not show record `id` (filtered out, or deleted meanwhile).
     int viewPositionOf(qint64 id) const;
-    // Memory the view holds for finding telephone numbers.
+    // Memory the view holds for finding telephone numbers, and in all.
     size_t phoneIndexBytes() const;
+    size_t viewBytes() const;
+
+    // The texts of the table's scan field (see TableDef::scanField) as the view read them, each
+    // distinct one tagged, and the view positions of the records whose tag is marked in
+    // `wanted` (indexed by tag; mark TextTags::kUntagged too, whose texts are not kept).
+    const TextTags& scanTags() const { return scanTags_; }
+    std::vector<int> viewPositionsTagged(const std::vector<char>& wanted) const;
+    // The scan field's text at view position `pos`, whose tag is `tag`: an untagged one is read.
+    QString scanText(int pos, quint16 tag) const;
+    quint16 viewScanTag(int pos) const { return index_.tagAt(pos); }
 
     // Works out calculated fields for the current record.
     void setCalcFields(std::function<void(Dataset&)> calc) { calc_ = std::move(calc); }
@@ -149,6 +160,7 @@ private:
     // The name in a record read from storage, before it is current.
     QString nameIn(const RowValues& row) const;
     std::string currentPhones() const;
+    quint16 currentScanTag() const;
     bool phonesChanged() const;
     void dropPeeked() const;
 
@@ -156,6 +168,8 @@ private:
     QString directory_;
     SqliteStore store_;
     NameIndex index_;
+    // Tags stay given until the view is read again; new texts of posts get new ones.
+    mutable TextTags scanTags_;
     QList<Field*> fields_;
     QList<DataSource*> sources_;
     std::function<void(Dataset&)> calc_;

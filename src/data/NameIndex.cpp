@@ -1,18 +1,42 @@
 #include "NameIndex.h"
 
 #include "text/Conversions.h"
+#include "text/Errors.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string.h> // memmem
+#include <sys/mman.h>
 
 namespace ravik {
 
 namespace {
 // Names are short; a longer text written by another program is cut for the view only.
-constexpr qsizetype kMaxName = 0xFFFF;
+constexpr size_t kMaxNameBytes = 0xFFFF;
 constexpr int kTagBytes = 4;
 const char kEmptyEntry[] = {'\x80', '\x80', '\x80', '\x80', '\0'};
+
+// The longest start of `utf8` of at most `limit` bytes that ends between two characters.
+size_t cutAt(std::string_view utf8, size_t limit) {
+    if (utf8.size() <= limit)
+        return utf8.size();
+    size_t n = limit;
+    while (n > 0 && (quint8(utf8[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+template <typename Pool> void reserveLarge(Pool& pool, size_t n) {
+    pool.reserve(n);
+    constexpr auto kHuge = uintptr_t(2) << 20;
+    const auto from = (reinterpret_cast<uintptr_t>(pool.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto to =
+        (reinterpret_cast<uintptr_t>(pool.data()) + pool.capacity() * sizeof(*pool.data())) &
+        ~(kHuge - 1);
+    // Only advice: without it the pages are small.
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 } // namespace
 
 NameIndex::NameIndex() : phones_(std::begin(kEmptyEntry), std::end(kEmptyEntry)) {}
@@ -20,23 +44,39 @@ NameIndex::NameIndex() : phones_(std::begin(kEmptyEntry), std::end(kEmptyEntry))
 void NameIndex::clear() {
     changedSinceApplied_ = false;
     rows_.clear();
+    ids_.clear();
+    wideIds_.clear();
     visible_.clear();
     names_.clear();
-    folded_.clear();
+    tags_.clear();
     phoneAt_.clear();
     phones_.assign(std::begin(kEmptyEntry), std::end(kEmptyEntry));
     recent_.clear();
     applied_.reset();
 }
 
-quint32 NameIndex::store(const QString& name) {
-    const auto offset = quint32(names_.size());
-    const QString kept = name.left(kMaxName);
-    const QString folded = foldTurkish(kept); // as long as the name, letter for letter
-    names_.insert(names_.end(), kept.utf16(), kept.utf16() + kept.size());
-    folded_.insert(folded_.end(), folded.utf16(), folded.utf16() + folded.size());
+void NameIndex::reserve(size_t rows) {
+    // Typical sizes of a name and of two numbers' digits; a guess too small only lets the pools
+    // grow. Large pools take huge pages: a million small page faults cost more than the copying.
+    reserveLarge(rows_, rows);
+    reserveLarge(ids_, rows);
+    reserveLarge(visible_, rows);
+    reserveLarge(tags_, rows);
+    reserveLarge(phoneAt_, rows);
+    reserveLarge(names_, rows * 16);
+    reserveLarge(phones_, rows * 28);
+}
+
+void NameIndex::store(Row& row, std::string_view utf8) {
+    const size_t offset = names_.size();
+    // Offsets are four bytes: some 100 million customers.
+    if (offset > 0xFFFF0000u)
+        throw Error(QStringLiteral("The table holds more names than the program can list"));
+    const std::string_view kept = utf8.substr(0, cutAt(utf8, kMaxNameBytes));
+    names_.append(kept);
+    row.offset = quint32(offset);
+    row.nameBytes = quint16(kept.size());
     changedSinceApplied_ = true;
-    return offset;
 }
 
 quint32 NameIndex::storePhones(quint32 row, std::string_view phones) {
@@ -51,16 +91,32 @@ quint32 NameIndex::storePhones(quint32 row, std::string_view phones) {
     return offset;
 }
 
-void NameIndex::append(qint64 id, const QString& name, std::string_view phones) {
-    const quint32 offset = store(name);
-    phoneAt_.push_back(storePhones(quint32(rows_.size()), phones));
+void NameIndex::appendRow(qint64 id, std::string_view name, std::string_view phones, quint16 tag) {
+    Row row{0, 0, false};
+    store(row, name);
+    const auto at = quint32(rows_.size());
+    phoneAt_.push_back(storePhones(at, phones));
+    tags_.push_back(tag);
+    rows_.push_back(row);
+    if (wideIds_.empty() && id >= 0 && id <= 0xFFFFFFFF) {
+        ids_.push_back(quint32(id));
+        return;
+    }
+    if (wideIds_.empty()) {
+        wideIds_.assign(ids_.begin(), ids_.end());
+        ids_ = {};
+    }
+    wideIds_.push_back(id);
+}
+
+void NameIndex::append(qint64 id, std::string_view name, std::string_view phones, quint16 tag) {
     visible_.push_back(quint32(rows_.size()));
-    rows_.push_back({id, offset, quint16(std::min(name.size(), kMaxName)), false});
+    appendRow(id, name, phones, tag);
 }
 
 QString NameIndex::nameAt(int pos) const {
     const Row& r = rows_[visible_[pos]];
-    return QString(reinterpret_cast<const QChar*>(names_.data() + r.offset), r.length);
+    return QString::fromUtf8(names_.data() + r.offset, r.nameBytes);
 }
 
 std::vector<qint64> NameIndex::idsFrom(int pos, int n) const {
@@ -70,18 +126,15 @@ std::vector<qint64> NameIndex::idsFrom(int pos, int n) const {
     return ids;
 }
 
-void NameIndex::insertAt(int pos, qint64 id, const QString& name, std::string_view phones) {
-    const quint32 offset = store(name);
-    phoneAt_.push_back(storePhones(quint32(rows_.size()), phones));
+void NameIndex::insertAt(int pos, qint64 id, const QString& name, std::string_view phones,
+                         quint16 tag) {
     visible_.insert(visible_.begin() + pos, quint32(rows_.size()));
-    rows_.push_back({id, offset, quint16(std::min(name.size(), kMaxName)), false});
+    appendRow(id, name.toStdString(), phones, tag);
 }
 
 void NameIndex::rename(int pos, const QString& name) {
-    Row& r = rows_[visible_[pos]];
-    // The old text stays behind in the pools until the view is built again.
-    r.offset = store(name);
-    r.length = quint16(std::min(name.size(), kMaxName));
+    // The old text stays behind in the pool until the view is built again.
+    store(rows_[visible_[pos]], name.toStdString());
 }
 
 void NameIndex::setPhones(int pos, std::string_view phones) {
@@ -90,15 +143,38 @@ void NameIndex::setPhones(int pos, std::string_view phones) {
     phoneAt_[row] = storePhones(row, phones);
 }
 
+void NameIndex::setTag(int pos, quint16 tag) {
+    tags_[visible_[pos]] = tag;
+}
+
+std::vector<int> NameIndex::positionsTagged(const std::vector<char>& wanted) const {
+    std::vector<int> positions;
+    for (size_t pos = 0; pos < visible_.size(); ++pos) {
+        const quint16 tag = tags_[visible_[pos]];
+        if (tag < wanted.size() && wanted[tag])
+            positions.push_back(int(pos));
+    }
+    return positions;
+}
+
 int NameIndex::positionOf(qint64 id) const {
     for (size_t pos = 0; pos < visible_.size(); ++pos)
-        if (rows_[visible_[pos]].id == id)
+        if (idOf(visible_[pos]) == id)
             return int(pos);
     return -1;
 }
 
 size_t NameIndex::phoneBytes() const {
     return phones_.size() + phoneAt_.size() * sizeof(quint32);
+}
+
+size_t NameIndex::bytes() const {
+    size_t views = 0;
+    for (const auto& r : recent_)
+        views += r.second.size() * sizeof(quint32);
+    return phoneBytes() + names_.size() + rows_.size() * sizeof(Row) +
+           ids_.size() * sizeof(quint32) + wideIds_.size() * sizeof(qint64) +
+           tags_.size() * sizeof(quint16) + (visible_.size() * sizeof(quint32)) + views;
 }
 
 void NameIndex::removeAt(int pos) {
@@ -109,12 +185,10 @@ void NameIndex::removeAt(int pos) {
 
 bool NameIndex::nameMatches(const Row& row, const NameMatch& m) const {
     // A record without a name never passes by its name.
-    const auto n = qsizetype(m.folded.size());
-    if (row.length == 0)
+    if (row.nameBytes == 0)
         return false;
-    if (m.prefix ? row.length < n : row.length != n)
-        return false;
-    return std::memcmp(folded_.data() + row.offset, m.folded.utf16(), size_t(n) * 2) == 0;
+    return foldedNameMatches(std::string_view(names_.data() + row.offset, row.nameBytes), m.folded,
+                             m.prefix);
 }
 
 bool NameIndex::phoneMatches(quint32 row, const NameMatch& m) const {
@@ -181,7 +255,7 @@ std::vector<quint32> NameIndex::filtered(const std::optional<NameMatch>& match) 
     // that contain the shorter ones, or no digits at all.
     const bool narrowing =
         match && applied_ && match->prefix && applied_->prefix &&
-        match->folded.startsWith(applied_->folded) &&
+        match->folded.starts_with(applied_->folded) &&
         (match->digits.empty() ||
          (!applied_->digits.empty() && match->digits.find(applied_->digits) != std::string::npos));
     std::vector<quint32> next;

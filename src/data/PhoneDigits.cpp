@@ -10,15 +10,17 @@ bool isDigit(char32_t c) {
     return c >= '0' && c <= '9';
 }
 
-template <typename Chars> std::string canonical(const Chars& text) {
-    std::string digits;
+// Appends the canonical digits of `text` to `out`.
+template <typename Chars> void appendCanonical(std::string& out, const Chars& text) {
+    const size_t start = out.size();
     bool plus = false;
     for (auto c : text) {
         if (isDigit(char32_t(c)))
-            digits.push_back(char(c));
-        else if (c == '+' && digits.empty())
+            out.push_back(char(c));
+        else if (c == '+' && out.size() == start)
             plus = true;
     }
+    const std::string_view digits = std::string_view(out).substr(start);
     size_t at = 0;
     if (plus && digits.starts_with("90"))
         at = 2;
@@ -26,7 +28,15 @@ template <typename Chars> std::string canonical(const Chars& text) {
         at = 4;
     if (at < digits.size() && digits[at] == '0')
         ++at;
-    return digits.substr(at, kMaxDigits);
+    out.erase(start, at);
+    if (out.size() - start > kMaxDigits)
+        out.resize(start + kMaxDigits);
+}
+
+template <typename Chars> std::string canonical(const Chars& text) {
+    std::string digits;
+    appendCanonical(digits, text);
+    return digits;
 }
 } // namespace
 
@@ -35,12 +45,14 @@ std::string phoneDigits(std::string_view utf8) {
 }
 
 void addPhoneDigits(std::string& entry, std::string_view utf8) {
-    const std::string digits = phoneDigits(utf8);
-    if (digits.empty())
-        return;
+    // Built in place: the view's pass calls this twice for every customer.
+    const size_t was = entry.size();
     if (!entry.empty())
         entry.push_back(' ');
-    entry += digits;
+    const size_t digits = entry.size();
+    appendCanonical(entry, utf8);
+    if (entry.size() == digits)
+        entry.resize(was);
 }
 
 std::string phoneQuery(const QString& typed) {

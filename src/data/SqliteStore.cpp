@@ -184,6 +184,13 @@ void SqliteStore::checkFields() {
     if (columns.isEmpty())
         fail(QStringLiteral("Cannot open table file %1: it holds no table named %2")
                  .arg(path_, def_.sqlTable()));
+    // Only INTEGER PRIMARY KEY, alone, names the row number itself.
+    idIsRowid_ =
+        std::count_if(columns.begin(), columns.end(), [](const Column& c) { return c.pk; }) == 1 &&
+        std::any_of(columns.begin(), columns.end(), [](const Column& c) {
+            return c.pk &&
+                   c.type.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        });
 
     QStringList select{QStringLiteral("rowid")};
     columnOf_.fill(-1, def_.fields.size());
@@ -208,6 +215,85 @@ void SqliteStore::checkFields() {
     readStmt_ = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
                             .arg(select.join(QLatin1String(", ")), quoteId(def_.sqlTable())));
     versionStmt_ = prepare(QStringLiteral("PRAGMA data_version"));
+    listIndexed_ = listIndexUsable();
+}
+
+bool SqliteStore::listIndexUsable() {
+    const QString index = def_.listIndex();
+    if (index.isEmpty() || !idIsRowid_)
+        return false;
+    // Another program may have made one of that name: only ours lists every row in id order.
+    bool whole = false;
+    sqlite3_stmt* st =
+        prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteId(def_.sqlTable())));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
+                .compare(index, Qt::CaseInsensitive) == 0)
+            whole = sqlite3_column_int(st, 4) == 0; // not partial
+    sqlite3_finalize(st);
+    check(rc, "Reading the table's indexes");
+    if (!whole)
+        return false;
+    QStringList columns;
+    bool ascending = true;
+    st = prepare(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteId(index)));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_int(st, 5) == 0) // the row number every entry ends with
+            continue;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        columns.append(name ? QString::fromUtf8(name) : QString());
+        ascending = ascending && sqlite3_column_int(st, 3) == 0;
+    }
+    sqlite3_finalize(st);
+    check(rc, "Reading the table's indexes");
+    const QStringList wanted = def_.listIndexColumns();
+    if (!ascending || columns.size() != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(wanted[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+namespace {
+
+QString listIndexSql(const TableDef& def) {
+    QStringList columns;
+    for (const QString& c : def.listIndexColumns())
+        columns.append(quoteId(c));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(quoteId(def.listIndex()), quoteId(def.sqlTable()), columns.join(QLatin1String(", ")));
+}
+
+} // namespace
+
+void SqliteStore::addListIndex() {
+    if (listIndexed_ || def_.listIndex().isEmpty())
+        return;
+    if (!idIsRowid_)
+        fail(QStringLiteral("Cannot index %1: its Id column is not the table's row number")
+                 .arg(path_));
+    inWriteTransaction([this] {
+        sqlite3_stmt* st = prepare(listIndexSql(def_));
+        exec(st);
+    });
+    listIndexed_ = listIndexUsable();
+    if (!listIndexed_)
+        fail(QStringLiteral("Cannot index %1: it has an index named %2 that lists other columns")
+                 .arg(path_, def_.listIndex()));
+}
+
+size_t SqliteStore::rowsHint() {
+    sqlite3_stmt* st = prepare(
+        QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM %1").arg(quoteId(def_.sqlTable())));
+    const int rc = sqlite3_step(st);
+    const qint64 span = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    check(rc, "Reading the table");
+    // Ids far apart would ask for more than the file can hold: a row takes some 32 bytes.
+    const qint64 most = QFileInfo(path_).size() / 32;
+    return size_t(std::clamp<qint64>(span, 0, most));
 }
 
 void SqliteStore::close() {
@@ -231,28 +317,31 @@ void SqliteStore::dropReadAhead() {
     aheadRows_.clear();
 }
 
-void SqliteStore::scanNames(const std::function<void(qint64, const char*, int)>& row) {
-    scanNamesAndPhones([&row](qint64 id, const char* utf8, int bytes,
-                              std::span<const std::string_view>) { row(id, utf8, bytes); });
-}
-
-void SqliteStore::scanNamesAndPhones(
-    const std::function<void(qint64, const char*, int, std::span<const std::string_view>)>& row) {
-    QString columns = def_.nameField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.nameField);
+void SqliteStore::scanList(const std::function<void(const Listed&)>& row) {
+    QStringList columns{def_.nameField.isEmpty() ? QStringLiteral("NULL")
+                                                 : quoteId(def_.nameField)};
     for (const QString& phone : def_.phoneFields)
-        columns += QStringLiteral(", ") + quoteId(phone);
-    sqlite3_stmt* st = prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                   .arg(columns, quoteId(def_.sqlTable())));
-    std::vector<std::string_view> phones(size_t(def_.phoneFields.size()));
+        columns.append(quoteId(phone));
+    columns.append(def_.scanField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.scanField));
+    // The index holds these columns in id order: a fraction of the file to read.
+    const QString indexed =
+        listIndexed_ ? QStringLiteral(" INDEXED BY %1").arg(quoteId(def_.listIndex())) : QString();
+    sqlite3_stmt* st =
+        prepare(QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                    .arg(columns.join(QLatin1String(", ")), quoteId(def_.sqlTable()), indexed));
+    const auto text = [st](int c) {
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return utf8 ? std::string_view(utf8, size_t(sqlite3_column_bytes(st, c)))
+                    : std::string_view();
+    };
+    const int phones = int(def_.phoneFields.size());
+    std::vector<std::string_view> phoneTexts;
+    phoneTexts.resize(size_t(phones));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (size_t k = 0; k < phones.size(); ++k) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 2));
-            phones[k] = text ? std::string_view(text, size_t(sqlite3_column_bytes(st, int(k) + 2)))
-                             : std::string_view();
-        }
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        row(sqlite3_column_int64(st, 0), text, sqlite3_column_bytes(st, 1), phones);
+        for (int k = 0; k < phones; ++k)
+            phoneTexts[size_t(k)] = text(k + 2);
+        row(Listed{sqlite3_column_int64(st, 0), text(1), phoneTexts, text(phones + 2)});
     }
     sqlite3_finalize(st);
     check(rc, "Reading the table");
@@ -804,7 +893,8 @@ void SqliteStore::createFile(const QString& path, const TableDef& def) {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
                 !q.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                            .arg(quoteId(def.sqlTable()), columns.join(QLatin1String(", ")))))
+                            .arg(quoteId(def.sqlTable()), columns.join(QLatin1String(", ")))) ||
+                (!def.listIndex().isEmpty() && !q.exec(listIndexSql(def))))
                 why = q.lastError().text();
             q.finish();
             db.close();

@@ -62,14 +62,23 @@ public:
     // The largest value (bytes) the open file stores.
     qint64 largestValue() const;
 
-    // Every row in storage order: its id and the name field's UTF-8 text (null when empty).
-    void scanNames(const std::function<void(qint64 id, const char* utf8, int bytes)>& row);
+    // What the view keeps of a row: UTF-8 texts as stored, empty for none.
+    struct Listed {
+        qint64 id;
+        std::string_view name;
+        std::span<const std::string_view> phones;
+        std::string_view scanned; // the scan field's
+    };
+    // Every row in storage order, read through the list index when the file has it.
+    void scanList(const std::function<void(const Listed& row)>& row);
+    // About how many rows the table holds, cheaply: a hint for memory, never a count.
+    size_t rowsHint();
+    // Whether the file has the list index (see TableDef::listIndex).
+    bool hasListIndex() const { return listIndexed_; }
+    // Adds the list index to a file made without it; in one transaction.
+    void addListIndex();
     // Forgets rows read ahead, which another program may have changed since.
     void dropReadAhead();
-    // The same, with the UTF-8 texts of the table's telephone fields.
-    void
-    scanNamesAndPhones(const std::function<void(qint64 id, const char* utf8, int bytes,
-                                                std::span<const std::string_view> phones)>& row);
     // The stored fields of row `id` when an earlier read brought it in ahead.
     bool takeReadAhead(qint64 id, RowValues& row);
     // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
@@ -110,7 +119,7 @@ public:
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
 
-    // A new, empty table file; refuses to touch an existing one.
+    // A new, empty table file, with its list index; refuses to touch an existing one.
     static void createFile(const QString& path, const TableDef& def);
     // Lowers SQLite's largest value (bytes) for files opened afterwards, so tests can reach it
     // without gigabytes; 0 puts back SQLite's own.
@@ -123,6 +132,8 @@ private:
     QString reason(int rc) const;
     sqlite3_stmt* prepare(const QString& sql);
     void checkFields();
+    // Whether the file's list index is ours, by its columns, so its order is storage order.
+    bool listIndexUsable();
     RowValues rowFrom(sqlite3_stmt* st) const;
     // Runs and finalises a write; returns the rows it changed.
     int exec(sqlite3_stmt* st);
@@ -142,7 +153,9 @@ private:
     QSqlDatabase qdb_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
-    QList<int> columnOf_; // field index -> result column of the row query, -1 if not stored
+    bool listIndexed_ = false;
+    bool idIsRowid_ = false; // the Id column is SQLite's row number
+    QList<int> columnOf_;    // field index -> result column of the row query, -1 if not stored
     sqlite3_stmt* readStmt_ = nullptr;
     sqlite3_stmt* versionStmt_ = nullptr;
     QList<qint64> aheadIds_;

@@ -13,6 +13,22 @@ int TableDef::indexOf(const QString& field) const {
     return -1;
 }
 
+QString TableDef::listIndex() const {
+    return nameField.isEmpty() ? QString() : sqlTable() + QStringLiteral("_list");
+}
+
+QStringList TableDef::listIndexColumns() const {
+    QStringList columns;
+    for (const FieldDef& f : fields)
+        if (f.kind == FieldKind::AutoInc)
+            columns.append(f.name);
+    columns.append(nameField);
+    columns += phoneFields;
+    if (!scanField.isEmpty())
+        columns.append(scanField);
+    return columns;
+}
+
 QString sqlDeclaredType(const FieldDef& f) {
     switch (f.kind) {
     case FieldKind::AutoInc:
@@ -83,6 +99,7 @@ const TableDef& customerTableDef() {
         },
         QStringLiteral("Isim"),
         {QStringLiteral("Tel1"), QStringLiteral("Tel2")},
+        QStringLiteral("DogumGunu"),
     };
     return def;
 }
@@ -98,6 +115,7 @@ const TableDef& settingsTableDef() {
             {QStringLiteral("Aktif"), FieldKind::Boolean},
             {QStringLiteral("Tarih"), FieldKind::Date},
         },
+        {},
         {},
         {},
     };

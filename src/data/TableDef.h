@@ -22,10 +22,17 @@ struct TableDef {
     QString nameField; // the field the view keeps in memory and filters on; empty for none
     // Telephone fields whose digits the view keeps too: a search for a number finds them.
     QStringList phoneFields;
+    // A field every record's text of which the view gathers too: a walk looking for some of its
+    // values (the birthday scan) then visits only the records holding them. Empty for none.
+    QString scanField;
 
     // The table inside the file is named after the file's stem.
     QString sqlTable() const { return fileName.section(QLatin1Char('.'), 0, 0); }
     int indexOf(const QString& field) const;
+    // The index that lists the view's fields in storage order, so the view is read without the
+    // rest of each row: its name, and its columns (the id first). Empty without a name field.
+    QString listIndex() const;
+    QStringList listIndexColumns() const;
 };
 
 // The declared SQL type of a stored field, as table files are created with.

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace ravik {
 
@@ -43,5 +45,11 @@ QString csvField(const QString& text, QChar separator);
 // Case folding for comparing names: Turkish I/ı and İ/i, other letters by their lower case.
 QString foldTurkish(const QString& text);
 QChar foldTurkish(QChar c);
+// The same folding from UTF-8 to UTF-8, appended to `out`: the UTF-8 of foldTurkish() of the
+// text as QString::fromUtf8 reads it, without making the strings.
+void appendFoldedTurkish(std::string& out, std::string_view utf8);
+// Whether the folding of the UTF-8 `name` equals `folded` (a folding, UTF-8), or with `prefix`
+// begins with it; mostly without folding the whole name.
+bool foldedNameMatches(std::string_view name, std::string_view folded, bool prefix);
 
 } // namespace ravik
