@@ -49,8 +49,9 @@ const QString kCheckUsage = QStringLiteral(
     "usage: ravikpro-tables check DIR\n"
     "  Checks Veri.db and Ayar.db in the folder DIR: intact files, the layout RavikPro\n"
     "  expects, birthdays that read as dates and pictures that read as bitmaps (icons are\n"
-    "  counted: the picture box does not show them). Exit status 1 when a table is missing,\n"
-    "  damaged or of another layout, or a picture does not read.");
+    "  counted: the picture box does not show them), and the list index (a warning when\n"
+    "  missing). Exit status 1 when a table is missing, damaged or of another layout, or a\n"
+    "  picture does not read.");
 const Syntax kCheckSyntax{
     QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
 
@@ -62,6 +63,17 @@ CheckReport checkTables(const QString& dir) {
     tableSound(dir, settingsTableDef(), r.problems);
     if (!tableSound(dir, customerTableDef(), r.problems))
         return r;
+    try {
+        SqliteStore store(customerTableDef());
+        store.open(QDir(dir).filePath(customerTableDef().fileName));
+        if (!store.hasListIndex())
+            r.warnings << QStringLiteral("%1 has no list index, so the program reads the whole "
+                                         "file to open it; 'ravikpro-tables index %2' adds it")
+                              .arg(customerTableDef().fileName, dir);
+    } catch (const Error& e) {
+        r.problems << e.message();
+        return r;
+    }
     try {
         Dataset t(customerTableDef());
         t.setDirectory(dir);

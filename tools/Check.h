@@ -16,7 +16,7 @@ struct CheckReport {
     int pictures = 0;
     int unreadableBirthdays = 0;
     int unreadablePictures = 0;
-    int icons = 0; // stored by the picture command, which offers icons; the box shows none
+    int icons = 0;        // stored by the picture command, which offers icons; the box shows none
     bool counted = false; // the customers were read to the end, so the counts hold
 };
 

@@ -32,6 +32,7 @@ const QString kUsage =
         "  export (--xlsx | --csv | --vcard) [--force] FILE DIR   every customer into the new\n"
         "                      file FILE ('-': standard output); --force replaces FILE\n"
         "  check DIR           integrity, layout and contents of the tables\n"
+        "  index DIR           add the list index to a Veri.db made without it\n"
         "  --help, -h          this text; 'ravikpro-tables VERB --help' tells more of a verb\n"
         "  --version           the version\n"
         "Exit status: 0 done, 1 failed (or check found a problem), 2 a wrong call.");
@@ -41,7 +42,7 @@ int run(const QStringList& args) {
     const std::pair<const char*, Verb> verbs[] = {
         {"init", initMain},     {"import", importMain},   {"dump", dumpMain},
         {"backup", backupMain}, {"restore", restoreMain}, {"backups", backupsMain},
-        {"export", exportMain}, {"check", checkMain},
+        {"export", exportMain}, {"check", checkMain},     {"index", indexMain},
     };
     if (args.isEmpty()) {
         complain(kUsage);

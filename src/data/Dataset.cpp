@@ -86,6 +86,7 @@ void Dataset::reloadView() {
     vanished_ = false;
     store_.dropReadAhead();
     scanTags_.clear();
+    ++generation_;
     viewVersion_ = store_.dataVersion();
     index_.reserve(store_.rowsHint());
     std::string digits;

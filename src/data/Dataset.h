@@ -125,6 +125,8 @@ public:
     // The scan field's text at view position `pos`, whose tag is `tag`: an untagged one is read.
     QString scanText(int pos, quint16 tag) const;
     quint16 viewScanTag(int pos) const { return index_.tagAt(pos); }
+    // Changes whenever the view is read again from storage (positions and tags then change).
+    quint64 viewGeneration() const { return generation_; }
 
     // Works out calculated fields for the current record.
     void setCalcFields(std::function<void(Dataset&)> calc) { calc_ = std::move(calc); }
@@ -183,6 +185,7 @@ private:
     // The record as stored when the edit began: the save refuses when storage differs from it.
     RowValues base_;
     qint64 viewVersion_ = -1;
+    quint64 generation_ = 0;
     mutable bool vanished_ = false;
     mutable bool inCalc_ = false;
     mutable bool calcPending_ = false;

@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -750,32 +751,98 @@ void TMenu1::FormShow(QObject*) {
     const QString targetDay = daySlice(target), targetMonth = monthSlice(target);
     Field* born = Table1->fieldByName(QStringLiteral("DogumGunu"));
 
+    enum class Verdict { None, Remind, Unreadable };
+    const auto judge = [&](const QString& text, QString& why) {
+        if (text.isEmpty())
+            return Verdict::None;
+        QDate date;
+        try {
+            date = strToDate(text, fs);
+        } catch (const ConvertError& e) {
+            why = e.message();
+            return Verdict::Unreadable;
+        }
+        if (!date.isValid())
+            return Verdict::None;
+        const QString rewritten = dateToStr(date, fs);
+        if ((strToInt(targetDay) == strToInt(daySlice(rewritten)) &&
+             strToInt(targetMonth) == strToInt(monthSlice(rewritten))) ||
+            leapDayKeptOn(date, targetDate))
+            return Verdict::Remind;
+        return Verdict::None;
+    };
+    Unreadable unreadable;
+    const auto visit = [&](const QString& text) {
+        QString why;
+        switch (judge(text, why)) {
+        case Verdict::Remind:
+            remind(text, days);
+            break;
+        case Verdict::Unreadable:
+            if (unreadable.count++ == 0) {
+                unreadable.position = Table1->recNo() - 1;
+                unreadable.message = why;
+            }
+            break;
+        case Verdict::None:
+            break;
+        }
+    };
+    // The view tags each distinct birthday text: judged once each, the customers holding none
+    // that matters are not read at all. A text the view did not keep is judged on the visit.
+    const auto wantedTags = [&]() -> std::optional<std::vector<char>> {
+        if (Table1->def().scanField != born->fieldName())
+            return std::nullopt;
+        const TextTags& tags = Table1->scanTags();
+        std::vector<char> wanted(size_t(TextTags::kUntagged) + 1, 0);
+        wanted[TextTags::kUntagged] = 1;
+        QString why;
+        try {
+            for (size_t t = 1; t < tags.count(); ++t) {
+                const std::string_view text = tags.text(quint16(t));
+                wanted[t] = judge(QString::fromUtf8(text.data(), qsizetype(text.size())), why) !=
+                            Verdict::None;
+            }
+        } catch (const Error&) {
+            return std::nullopt; // the walk below meets it where a full walk would
+        }
+        return wanted;
+    };
+
     // Stores or drops a pending edit; a refusal ends the scan before anything is frozen.
     Table1->first();
+    Table1->refresh();
     Table1->disableControls();
-    Unreadable unreadable;
     try {
-        while (!Table1->eof()) {
-            const QString text = born->peekString();
-            if (!text.isEmpty()) {
-                QDate date;
-                try {
-                    date = strToDate(text, fs);
-                } catch (const ConvertError& e) {
-                    if (unreadable.count++ == 0) {
-                        unreadable.position = Table1->recNo() - 1;
-                        unreadable.message = e.message();
-                    }
-                }
-                if (date.isValid()) {
-                    const QString rewritten = dateToStr(date, fs);
-                    if ((strToInt(targetDay) == strToInt(daySlice(rewritten)) &&
-                         strToInt(targetMonth) == strToInt(monthSlice(rewritten))) ||
-                        leapDayKeptOn(date, targetDate))
-                        remind(text, days);
+        int from = 0;
+        std::optional<std::vector<char>> wanted = wantedTags();
+        while (wanted) {
+            const quint64 generation = Table1->viewGeneration();
+            const std::vector<int> positions = Table1->viewPositionsTagged(*wanted);
+            bool reread = false;
+            for (auto at = std::lower_bound(positions.begin(), positions.end(), from);
+                 at != positions.end() && !reread; ++at) {
+                Table1->moveTo(*at);
+                visit(Table1->scanText(*at, Table1->viewScanTag(*at)));
+                // A reminder's window let the view take in another program's changes: the
+                // positions and tags are read again, on from the customer after this one.
+                if (Table1->viewGeneration() != generation) {
+                    from = Table1->recNo();
+                    wanted = wantedTags();
+                    reread = true;
                 }
             }
-            Table1->next();
+            if (!reread)
+                break;
+        }
+        if (wanted || from >= Table1->recordCount()) {
+            Table1->last(); // where a walk ends
+        } else {
+            Table1->moveTo(from);
+            while (!Table1->eof()) {
+                visit(born->peekString());
+                Table1->next();
+            }
         }
         if (unreadable.count > 0)
             Table1->moveTo(unreadable.position);

@@ -486,6 +486,93 @@ private slots:
         QCOMPARE(t->recordCount(), shown.size());
     }
 
+    // The view read through the list index or through the table: the same customers in the same
+    // order, the same matches, the same birthdays; an index that is not ours is not used.
+    void sameViewWithOrWithoutListIndex_data() {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<bool>("indexed");
+        const QString ours = "CREATE INDEX Veri_list ON Veri (Id, Isim, Tel1, Tel2, DogumGunu";
+        QTest::newRow("made with it") << QStringList{} << true;
+        QTest::newRow("dropped") << QStringList{"DROP INDEX Veri_list"} << false;
+        QTest::newRow("another index of its name")
+            << QStringList{"DROP INDEX Veri_list", "CREATE INDEX Veri_list ON Veri (Isim)"}
+            << false;
+        QTest::newRow("descending")
+            << QStringList{"DROP INDEX Veri_list", QString(ours).replace("Id,", "Id DESC,") + ")"}
+            << false;
+        QTest::newRow("partial") << QStringList{"DROP INDEX Veri_list",
+                                                ours + ") WHERE Isim IS NOT NULL"}
+                                 << false;
+        // INT PRIMARY KEY is a column of its own beside the row number: another order.
+        QStringList columns;
+        for (const FieldDef& f : customerTableDef().fields)
+            if (!f.calculated)
+                columns << f.name + " " +
+                               (f.kind == FieldKind::AutoInc ? "INT PRIMARY KEY"
+                                                             : sqlDeclaredType(f));
+        QTest::newRow("Id not the row number")
+            << QStringList{"ALTER TABLE Veri RENAME TO Eski",
+                           "CREATE TABLE Veri (" + columns.join(", ") + ")",
+                           "INSERT INTO Veri SELECT * FROM Eski ORDER BY Isim DESC",
+                           "DROP TABLE Eski", ours + ")"}
+            << false;
+    }
+    void sameViewWithOrWithoutListIndex() {
+        QFETCH(QStringList, change);
+        QFETCH(bool, indexed);
+        TempTables tt;
+        addPhoneCustomers(tt);
+        // Ids beyond four bytes and below zero; birthdays, one too long to keep in the view.
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Id, Isim, Tel1, DogumGunu) VALUES (5000000000, 'Ümit', "
+                "'0216 444 00 00', '15.06.1980')",
+                "INSERT INTO Veri (Id, Isim, DogumGunu) VALUES (-7, 'Zafer', '15.06.1980')",
+                "UPDATE Veri SET DogumGunu = '  01.  02.  1990' WHERE Isim = 'Berk'",
+                "UPDATE Veri SET DogumGunu = '01.02.1990' WHERE Isim = 'Cem'"});
+        tt.sql("Veri.db", change);
+        {
+            SqliteStore store(customerTableDef());
+            store.open(tt.path("Veri.db"));
+            QCOMPARE(store.hasListIndex(), indexed);
+        }
+        QStringList stored, born;
+        {
+            const OtherProgram other(tt.path("Veri.db"));
+            QSqlQuery q = other.query();
+            QVERIFY(q.exec("SELECT Isim, DogumGunu FROM Veri ORDER BY rowid"));
+            while (q.next()) {
+                stored << q.value(0).toString();
+                born << q.value(1).toString();
+            }
+        }
+        auto t = tt.customers();
+        QStringList shown, tagged;
+        for (int pos = 0; pos < t->recordCount(); ++pos) {
+            shown << t->viewName(pos);
+            tagged << t->scanText(pos, t->viewScanTag(pos));
+        }
+        QCOMPARE(shown, stored);
+        QCOMPARE(tagged, born);
+        QCOMPARE(t->viewScanTag(int(stored.indexOf("Berk"))), TextTags::kUntagged);
+        QCOMPARE(t->viewScanTag(int(stored.indexOf("Zafer"))),
+                 t->viewScanTag(int(stored.indexOf("Ümit"))));
+        const auto in = [&](const QStringList& names) {
+            QStringList ordered;
+            for (const QString& n : stored)
+                if (names.contains(n))
+                    ordered << n;
+            return ordered;
+        };
+        QCOMPARE(searched(*t, "ü"), QStringList{"Ümit"});
+        QCOMPARE(searched(*t, "z"), QStringList{"Zafer"});
+        QCOMPARE(searched(*t, "444"), in({"Ayşe", "Dan", "444 Oto Servis", "", "Ümit"}));
+        QCOMPARE(searched(*t, "532 111"), QStringList{"Berk"});
+        // Ids of every size lead back to their records.
+        QCOMPARE(searched(*t, "Ümit"), QStringList{"Ümit"});
+        t->first();
+        QCOMPARE(t->fieldByName("Id")->asString(), "5000000000");
+    }
+
     // A view kept for deleting back must not bring back a record deleted meanwhile.
     void keptViewsForgetDeletedRecords() {
         TempTables tt;

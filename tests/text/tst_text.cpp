@@ -79,6 +79,8 @@ private slots:
     void quotedStr();
     void foldTurkish_data();
     void foldTurkish();
+    void foldedUtf8_data();
+    void foldedUtf8();
 
     void nextBirthday_data();
     void nextBirthday();
@@ -585,6 +587,50 @@ void TextTest::foldTurkish() {
     QCOMPARE(ravik::foldTurkish(text), expected);
     for (qsizetype i = 0; i < text.size(); ++i)
         QCOMPARE(ravik::foldTurkish(text.at(i)), expected.at(i));
+}
+
+// Stored names as bytes, compared folded without making strings: the same answers as folding
+// the name read as Qt reads it.
+void TextTest::foldedUtf8_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("ASCII with I") << QByteArray("IRMAK Ilgaz");
+    QTest::newRow("Turkish letters") << QByteArray("Şükrü İnce ÇAĞLAR ığdır");
+    QTest::newRow("a lower case beyond two bytes") << QByteArray("\xC8\xBA"
+                                                                 "bc"); // Ⱥ: ⱥ
+    QTest::newRow("Kelvin sign folds to ASCII") << QByteArray("\xE2\x84\xAA"
+                                                              "elvin");
+    QTest::newRow("beyond the BMP") << QByteArray("Ali \xF0\x9F\x98\x80 \xF0\x90\x90\x80");
+    QTest::newRow("broken bytes") << QByteArray("Ay\xC5 \xFF\xC4\x9F"
+                                                "e\xE2\x84");
+    QTest::newRow("Greek") << QByteArray("\xCE\xA3\xCE\x91\xCE\xA3");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TextTest::foldedUtf8() {
+    QFETCH(QByteArray, stored);
+    const std::string_view name(stored.constData(), size_t(stored.size()));
+    const QString folded = ravik::foldTurkish(QString::fromUtf8(stored));
+    std::string made = "x";
+    ravik::appendFoldedTurkish(made, name);
+    QCOMPARE(QByteArray::fromStdString(made), "x" + folded.toUtf8());
+    for (qsizetype n = 0; n <= folded.size(); ++n) {
+        if (n > 0 && folded.at(n - 1).isHighSurrogate())
+            continue;
+        const QByteArray prefix = folded.left(n).toUtf8();
+        const std::string_view p(prefix.constData(), size_t(prefix.size()));
+        QVERIFY2(ravik::foldedNameMatches(name, p, true), prefix.constData());
+        QCOMPARE(ravik::foldedNameMatches(name, p, false), n == folded.size());
+    }
+    for (const QString& other :
+         {folded + "a", "q" + folded, folded.left(folded.size() - 1) + "q"}) {
+        if (other == folded)
+            continue;
+        const QByteArray o = other.toUtf8();
+        const std::string_view view(o.constData(), size_t(o.size()));
+        QVERIFY2(!ravik::foldedNameMatches(name, view, true) || folded.startsWith(other),
+                 o.constData());
+        QVERIFY(!ravik::foldedNameMatches(name, view, false));
+    }
 }
 
 void TextTest::nextBirthday_data() {

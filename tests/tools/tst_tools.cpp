@@ -495,6 +495,9 @@ print(json.dumps(cards))
         QTest::newRow("a backup dated in the future")
             << "future backup" << QList<int>{2, 1, 1, 0, 0} << ""
             << "in the future";
+        QTest::newRow("a table made before the list index")
+            << "no list index" << QList<int>{2, 1, 1, 0, 0} << ""
+            << "has no list index";
     }
     void check() {
         QFETCH(QString, damage);
@@ -523,6 +526,8 @@ print(json.dumps(cards))
             tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Id = 2"}, ico.data());
         } else if (damage == "future backup") {
             makeBackup(tt.dir.path(), QDateTime::currentDateTime().addDays(40));
+        } else if (damage == "no list index") {
+            tt.sql("Veri.db", {"DROP INDEX Veri_list"});
         }
         const CheckReport r = checkTables(tt.dir.path());
         QCOMPARE((QList<int>{r.customers, r.pictures, r.unreadableBirthdays, r.unreadablePictures,
@@ -604,8 +609,8 @@ print(json.dumps(cards))
         QTest::addColumn<QString>("out"); // what standard output starts with; "" for nothing
         QTest::addColumn<QString>("err"); // what standard error's one line holds; "" for nothing
         const QString version = QStringLiteral("ravikpro-tables " RAVIK_VERSION);
-        for (const char* verb :
-             {"init", "import", "dump", "backup", "backups", "restore", "export", "check"}) {
+        for (const char* verb : {"init", "import", "dump", "backup", "backups", "restore", "export",
+                                 "check", "index"}) {
             const QString usage = QStringLiteral("usage: ravikpro-tables %1 ").arg(verb);
             QTest::addRow("%s --help", verb) << QStringList{verb, "--help"} << 0 << usage << "";
             QTest::addRow("%s -h", verb) << QStringList{verb, "-h"} << 0 << usage << "";
@@ -657,6 +662,43 @@ print(json.dumps(cards))
             QVERIFY2(complained.startsWith(err), qPrintable(complained));
             QCOMPARE(complained.count('\n'), 1);
         }
+    }
+
+    // A table made before the list index gets it once; one of that name that lists other
+    // columns is not replaced.
+    void indexAdded_data() {
+        QTest::addColumn<QString>("before"); // SQL run first
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("after"); // what check warns of afterwards, "" for nothing
+        QTest::newRow("made with it") << "" << QStringList{"already has its list index"} << 0 << "";
+        QTest::newRow("made before it")
+            << "DROP INDEX Veri_list" << QStringList{"Added the list index", "already has"} << 0
+            << "";
+        QTest::newRow("another index of that name")
+            << "DROP INDEX Veri_list; CREATE INDEX Veri_list ON Veri (Isim)"
+            << QStringList{"has an index named Veri_list that lists other columns"} << 1
+            << "has no list index";
+    }
+    void indexAdded() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, says);
+        QFETCH(int, status);
+        QFETCH(QString, after);
+        TempTables tt;
+        fillCustomers(tt);
+        if (!before.isEmpty())
+            tt.sql("Veri.db", before.split("; "));
+        const QStringList stored = tt.storedNames();
+        for (const QString& said : says) {
+            const Run r = tool({"index", tt.dir.path()});
+            QCOMPARE(r.status, status);
+            QVERIFY2(r.said.contains(said), qPrintable(r.said));
+        }
+        const CheckReport r = checkTables(tt.dir.path());
+        QCOMPARE(r.warnings.join('\n').contains("has no list index"), !after.isEmpty());
+        QCOMPARE(r.problems, QStringList());
+        QCOMPARE(tt.storedNames(), stored);
     }
 
     void topUsageNamesEveryOption() {

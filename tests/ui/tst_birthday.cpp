@@ -5,10 +5,13 @@
 #include "text/Clock.h"
 #include "ui/Application.h"
 #include "ui/Hatirlat.h"
+
 #include "ui/Menu.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/DBImage.h"
 #include "ui/controls/DBText.h"
+#include <functional>
+#include <utility>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +38,8 @@ struct Scan {
     THatirlat1 reminder;
     QList<Seen> seen;
     QTimer closer;
+    // Runs while the first reminder is open, before it is read.
+    std::function<void()> duringFirst;
 
     explicit Scan(const UiTables& tt) : menu(tt.dir.path()), reminder(&menu) {
         Prompts::instance().modalRunner = nullptr; // a real modal loop
@@ -42,6 +47,8 @@ struct Scan {
         QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
             if (QApplication::activeModalWidget() != &reminder)
                 return;
+            if (duringFirst)
+                std::exchange(duringFirst, nullptr)();
             const auto text = [this](const char* name) {
                 return reminder.findChild<QLabel*>(name)->text();
             };
@@ -229,6 +236,56 @@ private slots:
         QCOMPARE(s.current(), current);
         QVERIFY(!s.menu.Table1->controlsDisabled());
         QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), current); // released, refreshed
+    }
+
+    // The scan judges the texts the view gathered: edits made in the program, another program's
+    // changes and a text too long to keep in the view are all seen, in table order.
+    void scanSeesChangesSinceOpening() {
+        UiTables tt;
+        addCustomers(tt, {"Ali|01.01.1980", "Berk|15.06.1980", "Cem|01.01.1980", "Dan|15.06.1990",
+                          "Uzun|   15.   06.   1980"});
+        Scan s(tt);
+        s.menu.show();
+        Dataset* t = s.menu.Table1;
+        t->first();
+        t->edit();
+        t->fieldByName("DogumGunu")->setAsString("15.06.1985");
+        t->post();
+        t->append();
+        t->fieldByName("Isim")->setAsString("Yeni");
+        t->fieldByName("Tel1")->setAsString("tel Yeni");
+        t->fieldByName("DogumGunu")->setAsString("15.06.2000");
+        t->post();
+        tt.sql("Veri.db", {"UPDATE Veri SET DogumGunu = '16.06.1980' WHERE Isim = 'Berk'",
+                           "UPDATE Veri SET DogumGunu = '15.06.1970' WHERE Isim = 'Cem'",
+                           "DELETE FROM Veri WHERE Isim = 'Dan'"});
+        s.click();
+        QCOMPARE(s.names(), (QStringList{"Ali", "Cem", "Uzun", "Yeni"}));
+        for (const Seen& r : std::as_const(s.seen))
+            QCOMPARE(r.tel, "tel " + r.name);
+        QCOMPARE(shownErrors(), QStringList{});
+        QCOMPARE(s.current(), QString("Yeni"));
+    }
+
+    // Another program's changes taken in while a reminder is open (the main window activated
+    // meanwhile): the scan goes on over the table as it is now, after the customer reminded.
+    void scanFollowsChangesWhileAReminderIsOpen() {
+        UiTables tt;
+        addCustomers(tt, {"Ali|15.06.1980", "Berk|01.01.1980", "Cem|15.06.1990"});
+        Scan s(tt);
+        s.menu.show();
+        s.duringFirst = [&] {
+            tt.sql("Veri.db",
+                   {"UPDATE Veri SET DogumGunu = '15.06.1999' WHERE Isim = 'Berk'",
+                    "UPDATE Veri SET DogumGunu = '01.01.1990' WHERE Isim = 'Cem'",
+                    "INSERT INTO Veri (Isim, Tel1, DogumGunu) VALUES ('Dan', 'tel Dan', "
+                    "'15.06.2001')",
+                    "UPDATE Veri SET DogumGunu = '01.01.1980', Isim = 'Ali' WHERE Isim = 'Ali'"});
+            s.menu.Table1->refresh();
+        };
+        s.click();
+        QCOMPARE(s.names(), (QStringList{"Ali", "Berk", "Dan"}));
+        QCOMPARE(shownErrors(), QStringList{});
     }
 
     void frozenMainWindowAndLiveReminder() {
