@@ -62,6 +62,8 @@ const QStringList kPrefixes{u"Ayş"_s, u"Meh"_s, u"Şen"_s, u"Fat"_s, u"Mus"_s, 
 const QStringList kNumbers{u"0532 41"_s,    u"444 55 66"_s, u"0216 3"_s,
                            u"+90 505 12"_s, u"0555 987"_s,  u"12 34 5"_s};
 constexpr int kPosts = 5;
+// Runs of the measurements whose median counts against a goal.
+constexpr int kRuns = 3;
 
 double msSince(const QElapsedTimer& clock) {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -568,6 +570,37 @@ Figures measureOpen(const QString& folder) {
     return f;
 }
 
+// The least any program reading the table spends on what the list shows: sqlite3 itself reading
+// every id and name, the way its planner picks.
+Figures measureBaseline(const QString& folder) {
+    const auto timed = [&folder](const char* sql) {
+        QElapsedTimer clock;
+        clock.start();
+        Db db =
+            openDb(QDir(folder).filePath(ravik::customerTableDef().fileName), SQLITE_OPEN_READONLY);
+        sqlite3_stmt* raw = nullptr;
+        sqlCheck(db.get(), sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr), "prepare");
+        Stmt st(raw, &sqlite3_finalize);
+        qint64 bytes = 0;
+        int rc;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            (void)sqlite3_column_int64(raw, 0);
+            for (int c = 1; c < sqlite3_column_count(raw); ++c) {
+                (void)sqlite3_column_text(raw, c);
+                bytes += sqlite3_column_bytes(raw, c);
+            }
+        }
+        sqlCheck(db.get(), rc == SQLITE_DONE ? SQLITE_OK : rc, "SELECT");
+        return msSince(clock);
+    };
+    Figures f;
+    f[u"baseline"_s] = QString::number(timed("SELECT rowid, Isim FROM Veri"));
+    // What the view needs besides: the telephones and the birthday.
+    f[u"listed"_s] = QString::number(
+        timed("SELECT rowid, Isim, Tel1, Tel2, DogumGunu FROM Veri ORDER BY rowid"));
+    return f;
+}
+
 Figures measureStock(const QString& folder) {
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench"_s);
     db.setDatabaseName(QDir(folder).filePath(ravik::customerTableDef().fileName));
@@ -744,10 +777,59 @@ struct Target {
     bool below; // met when value < limit, else when value >= limit
 };
 
-void printSize(qint64 size, const QString& path, const Figures& ours, const Figures& stock,
-               const Figures& scan, const Figures& coming, const Figures& debts) {
+// The list index of the table at `path`: added when the table has none, as 'ravikpro-tables
+// index' does, and timed; and its size, when SQLite can tell.
+struct IndexFacts {
+    double addedMs = -1;
+    qint64 bytes = -1;
+};
+
+IndexFacts ensureListIndex(const QString& path) {
+    IndexFacts facts;
+    {
+        ravik::SqliteStore store(ravik::customerTableDef());
+        store.open(path);
+        if (!store.hasListIndex()) {
+            std::fprintf(stderr, "adding the list index to %s ...\n", qPrintable(path));
+            QElapsedTimer clock;
+            clock.start();
+            store.addListIndex();
+            facts.addedMs = msSince(clock);
+        }
+    }
+    Db db = openDb(path, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT sum(pgsize) FROM dbstat WHERE name = 'Veri_list'", -1,
+                           &raw, nullptr) == SQLITE_OK) {
+        Stmt st(raw, &sqlite3_finalize);
+        if (sqlite3_step(raw) == SQLITE_ROW)
+            facts.bytes = sqlite3_column_int64(raw, 0);
+    }
+    return facts;
+}
+
+// The run whose `key` is the median of `runs` runs of a measurement.
+Figures medianRun(const QString& way, const QString& folder, const QString& key, int runs) {
+    QList<Figures> all;
+    for (int k = 0; k < runs; ++k)
+        all.append(runChild(way, folder));
+    std::sort(all.begin(), all.end(),
+              [&key](const Figures& a, const Figures& b) { return num(a, key) < num(b, key); });
+    return all[runs / 2];
+}
+
+// Every measurement of one table.
+struct Measured {
+    Figures ours, stock, scan, coming, debts, open, plain, baseline;
+    IndexFacts index;
+};
+
+void printSize(qint64 size, const QString& path, const Measured& m) {
+    const Figures &ours = m.ours, &stock = m.stock, &scan = m.scan, &coming = m.coming,
+                  &debts = m.debts;
+    const double fileBytes = double(QFileInfo(path).size());
     std::printf("\n### %s records (Veri.db %.0f MB)\n\n", qPrintable(grouped(size)),
-                double(QFileInfo(path).size()) / (1 << 20));
+                fileBytes / (1 << 20));
     std::printf("| measure | ours | stock Qt | stock/ours |\n|---|---:|---:|---:|\n");
     const struct {
         const char* label;
@@ -766,11 +848,30 @@ void printSize(qint64 size, const QString& path, const Figures& ours, const Figu
         std::printf("| %s | %.2f %s | %.2f %s | %.2f |\n", r.label, a, r.unit, b, r.unit,
                     a > 0 ? b / a : 0.0);
     }
+    std::printf("| open alone, median of %d runs | %.2f ms | | |\n", kRuns, num(m.open, u"open"_s));
+    std::printf("| open without the list index (a table made before it) | %.2f ms | | |\n",
+                num(m.plain, u"open"_s));
+    std::printf("| sqlite3 reading every id and name, median of %d runs | %.2f ms | | |\n", kRuns,
+                num(m.baseline, u"baseline"_s));
+    std::printf("| sqlite3 reading every id, name, telephone and birthday (what the view keeps) | "
+                "%.2f ms | | |\n",
+                num(m.baseline, u"listed"_s));
+    std::printf("| open / that sqlite3 read of ids and names | %.2f | | |\n",
+                num(m.open, u"open"_s) / num(m.baseline, u"baseline"_s));
+    std::printf("| peak memory of open alone; the view's own, per customer | %.1f MB; %.1f bytes "
+                "| | |\n",
+                num(m.open, u"peak"_s) / 1024, num(m.open, u"view"_s) / double(size));
+    if (m.index.bytes >= 0)
+        std::printf("| list index: size, share of the file | %.1f MB, %.1f %% | | |\n",
+                    double(m.index.bytes) / (1 << 20), 100.0 * double(m.index.bytes) / fileBytes);
+    if (m.index.addedMs >= 0)
+        std::printf("| adding the list index to this table (once) | %.2f s | | |\n",
+                    m.index.addedMs / 1000);
     std::printf("| look for other programs' changes, median | %.4f ms | | |\n",
                 num(ours, u"check"_s));
     std::printf("| arrow-key move with that look, median | %.4f ms | | |\n", num(ours, u"move"_s));
-    std::printf("| birthday scan, reminders counted (%s) | %.2f ms | | |\n",
-                qPrintable(scan.value(u"reminders"_s)), num(scan, u"scan"_s));
+    std::printf("| birthday scan, reminders counted (%s), median of %d runs | %.2f ms | | |\n",
+                qPrintable(scan.value(u"reminders"_s)), kRuns, num(scan, u"scan"_s));
     std::printf("| telephone keystroke, median (%s keystrokes) | %.2f ms | | |\n",
                 qPrintable(ours.value(u"telkeys"_s)), num(ours, u"telkey"_s));
     std::printf("| slowest keystroke: name, telephone | %.2f ms, %.2f ms | | |\n",
@@ -838,42 +939,65 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
     for (qint64 size : sizes) {
         const QString folder = tableFolder(root, size);
         const QString path = QDir(folder).filePath(ravik::customerTableDef().fileName);
+        Measured m;
+        m.index = ensureListIndex(path);
         readThrough(path);
-        std::fprintf(stderr, "measuring %lld records: ours ...\n", size);
-        const Figures ours = runChild(u"ours"_s, folder);
-        std::fprintf(stderr, "measuring %lld records: stock Qt ...\n", size);
-        const Figures stock = runChild(u"stock"_s, folder);
-        std::fprintf(stderr, "measuring %lld records: birthday scan ...\n", size);
-        const Figures scan = runChild(u"scan"_s, folder);
-        std::fprintf(stderr, "measuring %lld records: coming birthdays ...\n", size);
-        const Figures coming = runChild(u"coming"_s, folder);
-        std::fprintf(stderr, "measuring %lld records: Alacaklar ...\n", size);
-        const Figures debts = runChild(u"debts"_s, folder);
-        printSize(size, path, ours, stock, scan, coming, debts);
+        const auto step = [size](const char* what) {
+            std::fprintf(stderr, "measuring %lld records: %s ...\n", size, what);
+        };
+        step("ours");
+        m.ours = runChild(u"ours"_s, folder);
+        step("opening");
+        m.open = medianRun(u"open"_s, folder, u"open"_s, kRuns);
+        m.plain = runChild(u"open-plain"_s, folder);
+        step("sqlite3 reading ids and names");
+        m.baseline = medianRun(u"baseline"_s, folder, u"baseline"_s, kRuns);
+        step("stock Qt");
+        m.stock = runChild(u"stock"_s, folder);
+        step("birthday scan");
+        m.scan = medianRun(u"scan"_s, folder, u"scan"_s, kRuns);
+        step("coming birthdays");
+        m.coming = runChild(u"coming"_s, folder);
+        step("Alacaklar");
+        m.debts = runChild(u"debts"_s, folder);
+        printSize(size, path, m);
         std::fflush(stdout);
         const QString at = grouped(size) + u" records: "_s;
+        const double open = num(m.open, u"open"_s);
+        const double peak = num(m.ours, u"peak"_s) / 1024;
         if (size == 1000000) {
-            targets += {at + u"open"_s, num(ours, u"open"_s), 1500, u"ms"_s, true};
-            targets += {at + u"filter keystroke median"_s, num(ours, u"key"_s), 30, u"ms"_s, true};
-            targets += {at + u"full walk"_s, num(ours, u"walk"_s), 1500, u"ms"_s, true};
-            targets += {at + u"birthday scan"_s, num(scan, u"scan"_s), 1000, u"ms"_s, true};
+            targets += {at + u"open"_s, open, 500, u"ms"_s, true};
+            targets += {at + u"open over the sqlite3 read"_s, open / num(m.baseline, u"baseline"_s),
+                        1.5, u"x"_s, true};
+            targets += {at + u"filter keystroke median"_s, num(m.ours, u"key"_s), 5, u"ms"_s, true};
+            targets += {at + u"birthday scan"_s, num(m.scan, u"scan"_s), 300, u"ms"_s, true};
+            targets += {at + u"post median"_s, num(m.ours, u"post"_s), 2, u"ms"_s, true};
+            targets += {at + u"peak memory"_s, peak, 100, u"MB"_s, true};
+            targets += {at + u"full walk"_s, num(m.ours, u"walk"_s), 1500, u"ms"_s, true};
             targets +=
-                {at + u"telephone keystroke median"_s, num(ours, u"telkey"_s), 30, u"ms"_s, true};
+                {at + u"telephone keystroke median"_s, num(m.ours, u"telkey"_s), 30, u"ms"_s, true};
+            targets += {at + u"coming birthdays window"_s, num(m.coming, u"coming"_s), 1000,
+                        u"ms"_s, true};
+            targets += {at + u"Alacaklar window"_s, num(m.debts, u"debts"_s), 1000, u"ms"_s, true};
+        }
+        if (size == 10000000) {
+            targets += {at + u"open"_s, open, 5000, u"ms"_s, true};
             targets +=
-                {at + u"coming birthdays window"_s, num(coming, u"coming"_s), 1000, u"ms"_s, true};
-            targets += {at + u"Alacaklar window"_s, num(debts, u"debts"_s), 1000, u"ms"_s, true};
-            targets += {at + u"peak memory"_s, num(ours, u"peak"_s) / 1024, 300, u"MB"_s, true};
+                {at + u"filter keystroke median"_s, num(m.ours, u"key"_s), 50, u"ms"_s, true};
+            targets += {at + u"birthday scan"_s, num(m.scan, u"scan"_s), 3000, u"ms"_s, true};
+            targets += {at + u"post median"_s, num(m.ours, u"post"_s), 2, u"ms"_s, true};
+            targets += {at + u"peak memory"_s, peak, 1024, u"MB"_s, true};
         }
         if (size == 100000)
             targets += {at + u"keystroke speed-up over stock"_s,
-                        num(stock, u"key"_s) / num(ours, u"key"_s), 3, u"x"_s, false};
+                        num(m.stock, u"key"_s) / num(m.ours, u"key"_s), 3, u"x"_s, false};
     }
     if (!targets.isEmpty()) {
         std::printf("\n### Targets\n\n| target | measured | limit | |\n|---|---:|---:|---|\n");
         for (const Target& t : targets) {
-            const bool met = t.below ? t.value < t.limit : t.value >= t.limit;
+            const bool met = t.below ? t.value <= t.limit : t.value >= t.limit;
             std::printf("| %s | %.2f %s | %s %g %s | %s |\n", qPrintable(t.what), t.value,
-                        qPrintable(t.unit), t.below ? "<" : ">=", t.limit, qPrintable(t.unit),
+                        qPrintable(t.unit), t.below ? "<=" : ">=", t.limit, qPrintable(t.unit),
                         met ? "met" : "NOT MET");
         }
     }
@@ -923,6 +1047,11 @@ int run(QCoreApplication& app) {
             f = measureOurs(folder);
         else if (way == u"open"_s)
             f = measureOpen(folder);
+        else if (way == u"open-plain"_s) {
+            ravik::SqliteStore::ignoreListIndex(true);
+            f = measureOpen(folder);
+        } else if (way == u"baseline"_s)
+            f = measureBaseline(folder);
         else if (way == u"stock"_s)
             f = measureStock(folder);
         else if (way == u"scan"_s)

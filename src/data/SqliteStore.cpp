@@ -62,6 +62,7 @@ bool compatible(FieldKind expected, const QString& actual) {
 }
 
 int lengthLimit = 0;
+bool listIndexIgnored = false;
 
 constexpr const char* kSinceEdit = "the edit began (cancel to see the stored version)";
 
@@ -220,7 +221,7 @@ void SqliteStore::checkFields() {
 
 bool SqliteStore::listIndexUsable() {
     const QString index = def_.listIndex();
-    if (index.isEmpty() || !idIsRowid_)
+    if (index.isEmpty() || !idIsRowid_ || listIndexIgnored)
         return false;
     // Another program may have made one of that name: only ours lists every row in id order.
     bool whole = false;
@@ -661,6 +662,10 @@ qint64 SqliteStore::largestValue() const {
 
 void SqliteStore::lowerLengthLimit(int bytes) {
     lengthLimit = bytes;
+}
+
+void SqliteStore::ignoreListIndex(bool ignore) {
+    listIndexIgnored = ignore;
 }
 
 void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields,

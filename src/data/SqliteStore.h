@@ -124,6 +124,8 @@ public:
     // Lowers SQLite's largest value (bytes) for files opened afterwards, so tests can reach it
     // without gigabytes; 0 puts back SQLite's own.
     static void lowerLengthLimit(int bytes);
+    // Opens files afterwards as if they had no list index: for measuring what it saves.
+    static void ignoreListIndex(bool ignore);
 
 private:
     [[noreturn]] void fail(const QString& what) const;
