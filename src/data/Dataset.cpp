@@ -3,6 +3,7 @@
 #include "DataSource.h"
 #include "Field.h"
 #include "PhoneDigits.h"
+#include "SqliteStore.h"
 #include "TableError.h"
 #include "text/Conversions.h"
 
@@ -19,7 +20,8 @@ constexpr int kReadAhead = 64;
 constexpr int kPeekAhead = 2048;
 } // namespace
 
-Dataset::Dataset(const TableDef& def, QObject* parent) : QObject(parent), def_(def), store_(def) {
+Dataset::Dataset(const TableDef& def, QObject* parent)
+    : QObject(parent), def_(def), store_(std::make_unique<SqliteStore>(def)) {
     setObjectName(def.component);
     for (int i = 0; i < def.fields.size(); ++i)
         fields_.append(new Field(this, i));
@@ -64,11 +66,11 @@ void Dataset::setState(State s) {
 void Dataset::open() {
     if (isActive())
         return;
-    store_.open(filePath());
+    store_->open(filePath());
     try {
         reloadView();
     } catch (...) {
-        store_.close();
+        store_->close();
         index_.clear();
         throw;
     }
@@ -84,13 +86,13 @@ void Dataset::reloadView() {
     dropPeeked();
     index_.clear();
     vanished_ = false;
-    store_.dropReadAhead();
+    store_->dropReadAhead();
     scanTags_.clear();
     ++generation_;
-    viewVersion_ = store_.dataVersion();
-    index_.reserve(store_.rowsHint());
+    viewVersion_ = store_->dataVersion();
+    index_.reserve(store_->rowsHint());
     std::string digits;
-    store_.scanList([this, &digits](const SqliteStore::Listed& row) {
+    store_->scanList([this, &digits](const Store::Listed& row) {
         digits.clear();
         for (std::string_view phone : row.phones)
             addPhoneDigits(digits, phone);
@@ -101,7 +103,7 @@ void Dataset::reloadView() {
 void Dataset::close() {
     if (!isActive())
         return;
-    store_.close();
+    store_->close();
     index_.clear();
     dropPeeked();
     rec_ = base_ = RowValues();
@@ -119,7 +121,7 @@ void Dataset::checkActive() const {
 
 void Dataset::checkCanModify() const {
     checkActive();
-    if (store_.isReadOnly())
+    if (store_->isReadOnly())
         fail(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
@@ -132,7 +134,7 @@ void Dataset::ensureLoaded() const {
     if (state_ == State::Insert || cur_ < 0) {
         rec_ = RowValues(def_.fields.size());
     } else {
-        auto& store = const_cast<SqliteStore&>(store_);
+        auto& store = *store_;
         const qint64 id = index_.idAt(cur_);
         if (!store.takeReadAhead(id, rec_)) {
             std::optional<RowValues> row = store.readRow(id, index_.idsFrom(cur_ + 1, kReadAhead));
@@ -161,13 +163,12 @@ const Slot& Dataset::slot(int index) const {
     }
     Slot& s = rec_[index];
     if (s.rawAt >= 0) {
-        s.value = SqliteStore::decodeText(def_.fields[index].kind, rec_.raw.constData() + s.rawAt,
-                                          s.rawSize);
+        s.value =
+            Store::decodeText(def_.fields[index].kind, rec_.raw.constData() + s.rawAt, s.rawSize);
         s.rawAt = -1;
     }
     if (s.blobPending) {
-        const std::optional<QByteArray> bytes =
-            const_cast<SqliteStore&>(store_).readBlob(index_.idAt(cur_), index);
+        const std::optional<QByteArray> bytes = store_->readBlob(index_.idAt(cur_), index);
         s.value = bytes && !bytes->isEmpty() ? QVariant(*bytes) : QVariant();
         s.blobPending = false;
         if (!bytes)
@@ -186,7 +187,7 @@ void Dataset::lostRecord() const {
 void Dataset::refresh() {
     if (!isActive() || isEditing())
         return;
-    if (!vanished_ && store_.dataVersion() == viewVersion_)
+    if (!vanished_ && store_->dataVersion() == viewVersion_)
         return;
     const int was = cur_;
     const qint64 id = cur_ >= 0 && cur_ < index_.count() ? index_.idAt(cur_) : -1;
@@ -260,7 +261,7 @@ QString Dataset::peekText(int index) const {
     if (peekField_ == index && at >= 0 && at < int(peekIds_.size()) && peekIds_[at] == id)
         return peekTexts_[at];
     peekIds_ = index_.idsFrom(cur_, kPeekAhead);
-    peekTexts_ = const_cast<SqliteStore&>(store_).readTexts(index, peekIds_);
+    peekTexts_ = store_->readTexts(index, peekIds_);
     peekField_ = index;
     peekFirst_ = cur_;
     return peekTexts_.front();
@@ -271,7 +272,7 @@ void Dataset::forEachViewText(
     const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) const {
     checkActive();
     const std::vector<qint64> ids = index_.idsFrom(pos, n);
-    const_cast<SqliteStore&>(store_).forEachText(fields, ids, row);
+    store_->forEachText(fields, ids, row);
 }
 
 qint64 Dataset::viewId(int pos) const {
@@ -313,8 +314,7 @@ QString Dataset::scanText(int pos, quint16 tag) const {
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     const qint64 id = index_.idAt(pos);
-    auto& store = const_cast<SqliteStore&>(store_);
-    return store.readTexts(def_.indexOf(def_.scanField), std::span(&id, 1)).value(0);
+    return store_->readTexts(def_.indexOf(def_.scanField), std::span(&id, 1)).value(0);
 }
 
 std::string Dataset::currentPhones() const {
@@ -431,7 +431,7 @@ void Dataset::edit() {
     if (index_.count() == 0 || index_.idAt(cur_) != shown)
         fail(gone);
     const qint64 id = shown;
-    std::optional<RowValues> fresh = store_.readForEdit(id);
+    std::optional<RowValues> fresh = store_->readForEdit(id);
     if (!fresh) {
         lostRecord();
         fail(gone);
@@ -491,7 +491,7 @@ void Dataset::post() {
     notify(DataEvent::UpdateRecord);
     dropPeeked();
     if (state_ == State::Insert) {
-        const qint64 id = store_.insertRow(rec_);
+        const qint64 id = store_->insertRow(rec_);
         index_.insertAt(insertPos_, id, currentName(), currentPhones(), currentScanTag());
         cur_ = insertPos_;
         const int idField = [this] {
@@ -503,7 +503,7 @@ void Dataset::post() {
         if (idField >= 0)
             rec_[idField].value = id;
     } else {
-        store_.updateRow(index_.idAt(cur_), rec_, changed_, base_);
+        store_->updateRow(index_.idAt(cur_), rec_, changed_, base_);
         if (!def_.nameField.isEmpty() && changed_[def_.indexOf(def_.nameField)])
             index_.rename(cur_, currentName());
         if (phonesChanged())
@@ -548,7 +548,7 @@ void Dataset::deleteRecord() {
     dropPeeked();
     bool deleted = false;
     try {
-        deleted = !vanished_ && store_.deleteRow(index_.idAt(cur_), rec_.stamp);
+        deleted = !vanished_ && store_->deleteRow(index_.idAt(cur_), rec_.stamp);
     } catch (...) {
         // Show what is stored now: the user decides again on that.
         if (state_ == State::Browse) {

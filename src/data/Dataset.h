@@ -2,7 +2,7 @@
 
 #include "DataLink.h"
 #include "NameIndex.h"
-#include "SqliteStore.h"
+#include "Store.h"
 #include "TableDef.h"
 #include "TextTags.h"
 
@@ -43,9 +43,9 @@ public:
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
-    bool canModify() const { return isActive() && !store_.isReadOnly(); }
+    bool canModify() const { return isActive() && !store_->isReadOnly(); }
     // The largest field value (bytes) the table stores.
-    qint64 largestValue() const { return store_.largestValue(); }
+    qint64 largestValue() const { return store_->largestValue(); }
     // Whether a stored field received a value since the edit or insert began.
     bool isModified() const { return modified_; }
 
@@ -168,7 +168,7 @@ private:
 
     const TableDef& def_;
     QString directory_;
-    SqliteStore store_;
+    std::unique_ptr<Store> store_;
     NameIndex index_;
     // Tags stay given until the view is read again; new texts of posts get new ones.
     mutable TextTags scanTags_;

@@ -422,15 +422,6 @@ RowValues SqliteStore::rowFrom(sqlite3_stmt* st) const {
     return row;
 }
 
-QVariant SqliteStore::decodeText(FieldKind kind, const char* utf8, int bytes) {
-    const QString text = QString::fromUtf8(utf8, bytes);
-    if (kind != FieldKind::Date)
-        return text;
-    // A date another program stored in some other form reads as empty.
-    const QDate d = QDate::fromString(text, Qt::ISODate);
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
 bool SqliteStore::takeReadAhead(qint64 id, RowValues& row) {
     const auto hit = std::lower_bound(aheadIds_.cbegin(), aheadIds_.cend(), id);
     if (hit == aheadIds_.cend() || *hit != id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Store.h"
 #include "TableDef.h"
 
 #include <QByteArray>
@@ -18,95 +19,61 @@ struct sqlite3_stmt;
 
 namespace ravik {
 
-// One field's value in a record buffer. A picture is read only when asked for: until then only
-// its size is known. Texts stay as stored bytes until first read, since a walk reads few fields.
-struct Slot {
-    QVariant value;           // null for empty
-    qint64 blobSize = 0;      // picture bytes in storage
-    bool blobPending = false; // a picture whose bytes are not read yet
-    int rawAt = -1;           // where the undecoded text starts in the row's raw bytes
-    int rawSize = 0;
-};
-
-class RowValues {
-public:
-    RowValues() = default;
-    explicit RowValues(qsizetype fields) : slots_(fields) {}
-    Slot& operator[](qsizetype i) { return slots_[i]; }
-    const Slot& operator[](qsizetype i) const { return slots_[i]; }
-    qsizetype size() const { return slots_.size(); }
-    bool isEmpty() const { return slots_.isEmpty(); }
-    // The stored texts of the row, one after another.
-    QByteArray raw;
-    // Every stored column as read (a picture by its size): tells whether the row changed since.
-    QByteArray stamp;
-
-private:
-    QList<Slot> slots_;
-};
-
 // One table file: an SQLite database holding one table named after the file's stem. Every write
 // is its own committed transaction.
-class SqliteStore {
+class SqliteStore : public Store {
 public:
     explicit SqliteStore(const TableDef& def);
-    ~SqliteStore();
+    ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Opens an existing file and checks its fields; throws TableError.
-    void open(const QString& path);
-    void close();
-    bool isOpen() const { return db_ != nullptr; }
-    bool isReadOnly() const { return readOnly_; }
+    void open(const QString& path) override;
+    void close() override;
+    bool isOpen() const override { return db_ != nullptr; }
+    bool isReadOnly() const override { return readOnly_; }
     // The largest value (bytes) the open file stores.
-    qint64 largestValue() const;
+    qint64 largestValue() const override;
 
-    // What the view keeps of a row: UTF-8 texts as stored, empty for none.
-    struct Listed {
-        qint64 id;
-        std::string_view name;
-        std::span<const std::string_view> phones;
-        std::string_view scanned; // the scan field's
-    };
     // Every row in storage order, read through the list index when the file has it.
-    void scanList(const std::function<void(const Listed& row)>& row);
+    void scanList(const std::function<void(const Listed& row)>& row) override;
     // About how many rows the table holds, cheaply: a hint for memory, never a count.
-    size_t rowsHint();
+    size_t rowsHint() override;
     // Whether the file has the list index (see TableDef::listIndex).
     bool hasListIndex() const { return listIndexed_; }
     // Adds the list index to a file made without it; in one transaction.
     void addListIndex();
     // Forgets rows read ahead, which another program may have changed since.
-    void dropReadAhead();
+    void dropReadAhead() override;
     // The stored fields of row `id` when an earlier read brought it in ahead.
-    bool takeReadAhead(qint64 id, RowValues& row);
+    bool takeReadAhead(qint64 id, RowValues& row) override;
     // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
     // which are read ahead in the same pass. Nothing when the row is gone.
-    std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {});
+    std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {}) override;
     // The row as stored now, pictures included, for an edit to begin from.
-    std::optional<RowValues> readForEdit(qint64 id);
-    std::optional<QByteArray> readBlob(qint64 id, int field);
+    std::optional<RowValues> readForEdit(qint64 id) override;
+    std::optional<QByteArray> readBlob(qint64 id, int field) override;
     // One text field of the rows `ids` (any order), without the rest of each row: texts[k]
     // belongs to ids[k], null when empty or when the row is gone.
-    QList<QString> readTexts(int field, std::span<const qint64> ids);
+    QList<QString> readTexts(int field, std::span<const qint64> ids) override;
     // Text fields of the rows `ids` (any order), handed over as stored, UTF-8 and empty for none,
     // without making strings of them: row(k, texts) for ids[k], skipping rows no longer there.
     // A stored number comes as its shortest text that reads back exactly (1234.5, 0.1, 1e+20).
-    void
-    forEachText(std::span<const int> fields, std::span<const qint64> ids,
-                const std::function<void(size_t k, std::span<const std::string_view> texts)>& row);
+    void forEachText(
+        std::span<const int> fields, std::span<const qint64> ids,
+        const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) override;
     // Writes the non-empty stored fields; returns the id the storage gave.
-    qint64 insertRow(const RowValues& row);
+    qint64 insertRow(const RowValues& row) override;
     // Writes the changed fields of a row that `base` (from readForEdit) was read from. Throws,
     // writing nothing, when the row is gone or another program changed it since.
     void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
-                   const RowValues& base);
+                   const RowValues& base) override;
     // False when the row was already gone; throws when it no longer holds what `stamp` says.
-    bool deleteRow(qint64 id, const QByteArray& stamp);
+    bool deleteRow(qint64 id, const QByteArray& stamp) override;
 
     // Changes whenever another program commits to the file; our own writes leave it alone.
-    qint64 dataVersion();
+    qint64 dataVersion() override;
 
     // Filling a new table: one transaction for many rows, so that all are written or none.
     void beginBatch();
@@ -115,9 +82,6 @@ public:
     // Commits; the next number the storage gives an Id is above `lastId` too.
     void commitBatch(qint64 lastId = 0);
     void rollbackBatch();
-
-    // Turns a text kept undecoded into the field's value.
-    static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
 
     // A new, empty table file, with its list index; refuses to touch an existing one.
     static void createFile(const QString& path, const TableDef& def);

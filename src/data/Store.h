@@ -1,0 +1,107 @@
+#pragma once
+
+#include "TableDef.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace ravik {
+
+// One field's value in a record buffer. A picture is read only when asked for: until then only
+// its size is known. Texts stay as stored bytes until first read, since a walk reads few fields.
+struct Slot {
+    QVariant value;           // null for empty
+    qint64 blobSize = 0;      // picture bytes in storage
+    bool blobPending = false; // a picture whose bytes are not read yet
+    int rawAt = -1;           // where the undecoded text starts in the row's raw bytes
+    int rawSize = 0;
+};
+
+class RowValues {
+public:
+    RowValues() = default;
+    explicit RowValues(qsizetype fields) : slots_(fields) {}
+    Slot& operator[](qsizetype i) { return slots_[i]; }
+    const Slot& operator[](qsizetype i) const { return slots_[i]; }
+    qsizetype size() const { return slots_.size(); }
+    bool isEmpty() const { return slots_.isEmpty(); }
+    // The stored texts of the row, one after another.
+    QByteArray raw;
+    // Every stored column as read (a picture by its size): tells whether the row changed since.
+    QByteArray stamp;
+
+private:
+    QList<Slot> slots_;
+};
+
+// Where a table's records are kept, as the view and the editing model use it. Every write is its
+// own committed transaction, and refuses to replace what another program stored since it was
+// read. Errors are TableError.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Opens the table and checks its fields.
+    virtual void open(const QString& path) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool isReadOnly() const = 0;
+    // The largest value (bytes) the table stores.
+    virtual qint64 largestValue() const = 0;
+
+    // What the view keeps of a row: UTF-8 texts as stored, empty for none.
+    struct Listed {
+        qint64 id;
+        std::string_view name;
+        std::span<const std::string_view> phones;
+        std::string_view scanned; // the scan field's
+    };
+    // Every row in storage order.
+    virtual void scanList(const std::function<void(const Listed& row)>& row) = 0;
+    // About how many rows the table holds, cheaply: a hint for memory, never a count.
+    virtual size_t rowsHint() = 0;
+
+    // Forgets rows read ahead, which another program may have changed since.
+    virtual void dropReadAhead() = 0;
+    // The stored fields of row `id` when an earlier read brought it in ahead.
+    virtual bool takeReadAhead(qint64 id, RowValues& row) = 0;
+    // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
+    // which may be read ahead in the same pass. Nothing when the row is gone.
+    virtual std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {}) = 0;
+    // The row as stored now, pictures included, for an edit to begin from.
+    virtual std::optional<RowValues> readForEdit(qint64 id) = 0;
+    virtual std::optional<QByteArray> readBlob(qint64 id, int field) = 0;
+    // One text field of the rows `ids` (any order): texts[k] belongs to ids[k], null when empty
+    // or when the row is gone.
+    virtual QList<QString> readTexts(int field, std::span<const qint64> ids) = 0;
+    // Text fields of the rows `ids` (any order), handed over as stored, UTF-8 and empty for none:
+    // row(k, texts) for ids[k], skipping rows no longer there. A stored number comes as its
+    // shortest text that reads back exactly.
+    virtual void forEachText(
+        std::span<const int> fields, std::span<const qint64> ids,
+        const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) = 0;
+
+    // Writes the non-empty stored fields; returns the id the storage gave.
+    virtual qint64 insertRow(const RowValues& row) = 0;
+    // Writes the changed fields of a row that `base` (from readForEdit) was read from. Throws,
+    // writing nothing, when the row is gone or another program changed it since.
+    virtual void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
+                           const RowValues& base) = 0;
+    // False when the row was already gone; throws when it no longer holds what `stamp` says.
+    virtual bool deleteRow(qint64 id, const QByteArray& stamp) = 0;
+
+    // Changes whenever another program stores to the table; our own writes leave it alone.
+    virtual qint64 dataVersion() = 0;
+
+    // Turns a text kept undecoded into the field's value.
+    static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
+};
+
+} // namespace ravik
