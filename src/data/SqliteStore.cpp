@@ -64,8 +64,6 @@ bool compatible(FieldKind expected, const QString& actual) {
 int lengthLimit = 0;
 bool listIndexIgnored = false;
 
-constexpr const char* kSinceEdit = "the edit began (cancel to see the stored version)";
-
 constexpr int kReadAheadRows = 64;
 constexpr int kReadAheadSkips = 256;
 // Rows stepped over before a column read seeks to the next row it wants.
@@ -313,11 +311,6 @@ void SqliteStore::close() {
     }
 }
 
-void SqliteStore::dropReadAhead() {
-    aheadIds_.clear();
-    aheadRows_.clear();
-}
-
 void SqliteStore::scanList(const std::function<void(const Listed&)>& row) {
     QStringList columns{def_.nameField.isEmpty() ? QStringLiteral("NULL")
                                                  : quoteId(def_.nameField)};
@@ -422,19 +415,6 @@ RowValues SqliteStore::rowFrom(sqlite3_stmt* st) const {
     return row;
 }
 
-bool SqliteStore::takeReadAhead(qint64 id, RowValues& row) {
-    const auto hit = std::lower_bound(aheadIds_.cbegin(), aheadIds_.cend(), id);
-    if (hit == aheadIds_.cend() || *hit != id)
-        return false;
-    // Handed over, not shared: the record buffer is then changed without a copy.
-    RowValues& ahead = aheadRows_[hit - aheadIds_.cbegin()];
-    if (ahead.isEmpty())
-        return false;
-    row = std::move(ahead);
-    ahead = RowValues();
-    return true;
-}
-
 std::optional<RowValues> SqliteStore::readRow(qint64 id, std::span<const qint64> upcoming) {
     RowValues ahead;
     if (takeReadAhead(id, ahead))
@@ -531,16 +511,6 @@ std::optional<QByteArray> SqliteStore::readBlob(qint64 id, int field) {
         return std::nullopt;
     check(rc, "Reading a picture");
     return bytes;
-}
-
-QList<QString> SqliteStore::readTexts(int field, std::span<const qint64> ids) {
-    QList<QString> texts(qsizetype(ids.size()));
-    const int fields[] = {field};
-    forEachText(fields, ids, [&texts](size_t k, std::span<const std::string_view> row) {
-        if (!row[0].empty())
-            texts[qsizetype(k)] = QString::fromUtf8(row[0].data(), qsizetype(row[0].size()));
-    });
-    return texts;
 }
 
 void SqliteStore::forEachText(
@@ -690,15 +660,11 @@ int SqliteStore::exec(sqlite3_stmt* st) {
 }
 
 void SqliteStore::failGone() const {
-    fail(QStringLiteral("Cannot write to %1: the record is no longer in the table (another "
-                        "program deleted it)")
-             .arg(path_));
+    fail(goneReason(path_));
 }
 
-void SqliteStore::failChanged(const char* since) const {
-    fail(QStringLiteral("Cannot write to %1: another program changed this record since %2; "
-                        "nothing was written")
-             .arg(path_, QLatin1String(since)));
+void SqliteStore::failChanged(bool sinceEdit) const {
+    fail(changedReason(path_, sinceEdit));
 }
 
 void SqliteStore::inWriteTransaction(const std::function<void()>& write) {
@@ -774,13 +740,13 @@ void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& 
         if (!now)
             failGone();
         if (now->stamp != base.stamp)
-            failChanged(kSinceEdit);
+            failChanged(true);
         for (int i = 0; i < def_.fields.size(); ++i) {
             if (def_.fields[i].kind != FieldKind::Graphic || columnOf_[i] < 0 ||
                 base[i].value.isNull())
                 continue;
             if (readBlob(id, i).value_or(QByteArray()) != base[i].value.toByteArray())
-                failChanged(kSinceEdit);
+                failChanged(true);
         }
         sqlite3_stmt* st = prepare(sql);
         bindFields(st, row, fields);
@@ -797,7 +763,7 @@ bool SqliteStore::deleteRow(qint64 id, const QByteArray& stamp) {
         if (!now)
             return;
         if (now->stamp != stamp)
-            failChanged("it was read (it shows as stored now)");
+            failChanged(false);
         sqlite3_stmt* st = prepare(
             QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
         sqlite3_bind_int64(st, 1, id);

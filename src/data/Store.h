@@ -69,9 +69,9 @@ public:
     virtual size_t rowsHint() = 0;
 
     // Forgets rows read ahead, which another program may have changed since.
-    virtual void dropReadAhead() = 0;
+    void dropReadAhead();
     // The stored fields of row `id` when an earlier read brought it in ahead.
-    virtual bool takeReadAhead(qint64 id, RowValues& row) = 0;
+    bool takeReadAhead(qint64 id, RowValues& row);
     // The stored fields of row `id`; `upcoming` are the ids likely read next, in ascending order,
     // which may be read ahead in the same pass. Nothing when the row is gone.
     virtual std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {}) = 0;
@@ -80,7 +80,7 @@ public:
     virtual std::optional<QByteArray> readBlob(qint64 id, int field) = 0;
     // One text field of the rows `ids` (any order): texts[k] belongs to ids[k], null when empty
     // or when the row is gone.
-    virtual QList<QString> readTexts(int field, std::span<const qint64> ids) = 0;
+    QList<QString> readTexts(int field, std::span<const qint64> ids);
     // Text fields of the rows `ids` (any order), handed over as stored, UTF-8 and empty for none:
     // row(k, texts) for ids[k], skipping rows no longer there. A stored number comes as its
     // shortest text that reads back exactly.
@@ -102,6 +102,16 @@ public:
 
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
+
+protected:
+    // Rows read ahead by readRow, in ascending id order.
+    QList<qint64> aheadIds_;
+    QList<RowValues> aheadRows_;
+
+    // Why a write to `where` was refused: the row is gone, or another program changed it since
+    // the edit began (or since it was read, for a delete).
+    static QString goneReason(const QString& where);
+    static QString changedReason(const QString& where, bool sinceEdit);
 };
 
 } // namespace ravik

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Store.h"
+#include "TableDef.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace ravik {
+
+// One table on a PostgreSQL server, reached through libpq. The table has the same fields as the
+// file; a table without an AutoInc field gets a hidden identity column "rowid". Other seats'
+// changes arrive as notifications (LISTEN), so looking for them costs no round trip.
+class PgStore : public Store {
+public:
+    explicit PgStore(const TableDef& def);
+    ~PgStore() override;
+    PgStore(const PgStore&) = delete;
+    PgStore& operator=(const PgStore&) = delete;
+
+    // `connection` is a libpq connection string or "service=NAME"; passwords come from libpq's
+    // own places (~/.pgpass, the service file).
+    void open(const QString& connection) override;
+    void close() override;
+    bool isOpen() const override { return conn_ != nullptr; }
+    bool isReadOnly() const override { return false; }
+    qint64 largestValue() const override;
+
+    void scanList(const std::function<void(const Listed& row)>& row) override;
+    size_t rowsHint() override;
+    std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {}) override;
+    std::optional<RowValues> readForEdit(qint64 id) override;
+    std::optional<QByteArray> readBlob(qint64 id, int field) override;
+    void forEachText(
+        std::span<const int> fields, std::span<const qint64> ids,
+        const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) override;
+    qint64 insertRow(const RowValues& row) override;
+    void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
+                   const RowValues& base) override;
+    bool deleteRow(qint64 id, const QByteArray& stamp) override;
+    qint64 dataVersion() override;
+    // The connection's socket, readable when a notification may have come; -1 when closed.
+    int socket() const;
+
+    // Creates the table of `def` on the server of `connection`, with the trigger that tells the
+    // other seats; refuses when it exists.
+    static void createTable(const QString& connection, const TableDef& def);
+
+private:
+    class Result;
+    [[noreturn]] void fail(const QString& what) const;
+    // Connects anew when the connection was lost (a restarted server, a pulled cable).
+    void ensureConnected();
+    Result run(const QByteArray& sql, const QList<QByteArray>& params = {},
+               const QList<bool>& binary = {}, bool binaryResult = false);
+    void checkFields();
+    RowValues rowFrom(const Result& r, int row) const;
+    std::optional<RowValues> readOne(qint64 id, bool lock);
+    void inTransaction(const std::function<void()>& write);
+    QByteArray param(int field, const Slot& s, bool& binary) const;
+    QByteArray idsParam(std::span<const qint64> ids) const;
+
+    const TableDef& def_;
+    QString connection_;
+    pg_conn* conn_ = nullptr;
+    QByteArray table_;      // quoted
+    QByteArray key_;        // quoted key column
+    QByteArray rowColumns_; // the key, then each stored field (a picture by its length)
+    QList<int> columnOf_;   // field index -> result column of the row query, -1 if not stored
+    QByteArray channel_;
+    qint64 version_ = 0;
+    int ownPid_ = 0;
+};
+
+} // namespace ravik

@@ -1,0 +1,259 @@
+// The two stores behind the table layer, table files and a PostgreSQL server, from one table of
+// cases: what is stored reads back, and two seats on one card file refuse each other's stale
+// writes and see each other's changes.
+#include "Fixture.h"
+#include "PgCluster.h"
+
+#include "data/PgStore.h"
+#include "text/ActiveSettings.h"
+#include "text/Errors.h"
+
+#include <QFile>
+
+#include <memory>
+
+using namespace ravik;
+
+namespace {
+
+PgCluster* cluster = nullptr;
+
+// A data folder whose tables are its files, or whose connection file names a server database.
+struct Card {
+    QTemporaryDir dir;
+    QString server;
+
+    explicit Card(bool onServer) {
+        if (!onServer) {
+            SqliteStore::createFile(dir.filePath("Veri.db"), customerTableDef());
+            SqliteStore::createFile(dir.filePath("Ayar.db"), settingsTableDef());
+            return;
+        }
+        server = cluster->newDatabase();
+        PgStore::createTable(server, customerTableDef());
+        PgStore::createTable(server, settingsTableDef());
+        QFile link(dir.filePath(kServerFile));
+        if (link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            link.write(server.toUtf8() + "\n");
+    }
+    std::unique_ptr<Dataset> seat() const { return customerTable(dir.path()); }
+    // Statements of another program, straight to the storage; quoted names suit both.
+    QString sql(const QStringList& statements) const {
+        for (const QString& s : statements) {
+            if (server.isEmpty()) {
+                const OtherProgram other(dir.filePath("Veri.db"));
+                QSqlQuery q = other.query();
+                if (!q.exec(s))
+                    return q.lastError().text();
+            } else if (const QString error = PgCluster::exec(server, s); !error.isEmpty()) {
+                return error;
+            }
+        }
+        return {};
+    }
+};
+
+QString errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QStringList names(Dataset& t) {
+    QStringList n;
+    for (t.first(); !t.eof(); t.next())
+        n << t.fieldByName("Isim")->asString();
+    return n;
+}
+
+void add(Dataset& t, const QString& name, const QString& tel = {}) {
+    t.append();
+    t.fieldByName("Isim")->setAsString(name);
+    if (!tel.isEmpty())
+        t.fieldByName("Tel1")->setAsString(tel);
+    t.post();
+}
+
+} // namespace
+
+class TestStores : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        cluster = new PgCluster;
+        QVERIFY2(cluster->isUp(), qPrintable(cluster->error()));
+    }
+    void cleanupTestCase() { delete std::exchange(cluster, nullptr); }
+
+    void init() { setActiveFormat(FormatSettings::turkish()); }
+
+    void roundTrip_data() { stores(); }
+    // Every kind of field reads back as stored, empty fields stay empty, and the list shows the
+    // customers in the order they were added.
+    void roundTrip() {
+        QFETCH(bool, server);
+        const Card card(server);
+        const QByteArray picture = QByteArray(3000, 'p') + QByteArray(1, '\0') + "son";
+        {
+            auto t = card.seat();
+            add(*t, "Şükrü Işık", "0532 111 22 33");
+            t->append();
+            t->fieldByName("Isim")->setAsString("Ayşe");
+            t->fieldByName("Adres")->setAsString("Gül Sk. 3\nKadıköy");
+            t->fieldByName("DogumGunu")->setAsString("29.02.1980");
+            t->fieldByName("IslemTarihi")->setAsString("01.12.2026");
+            t->fieldByName("Ucret")->setAsFloat(1234.5);
+            t->fieldByName("Alinan")->setAsFloat(0.1);
+            t->fieldByName("Resim")->setBytes(picture);
+            t->post();
+            add(*t, "Zeki");
+        }
+        auto t = card.seat();
+        QCOMPARE(names(*t), (QStringList{"Şükrü Işık", "Ayşe", "Zeki"}));
+        t->moveTo(1);
+        QCOMPARE(t->fieldByName("Adres")->asString(), "Gül Sk. 3\nKadıköy");
+        QCOMPARE(t->fieldByName("DogumGunu")->asString(), "29.02.1980");
+        QCOMPARE(t->fieldByName("IslemTarihi")->asString(), "01.12.2026");
+        QCOMPARE(t->fieldByName("Ucret")->asFloat(), 1234.5);
+        QCOMPARE(t->fieldByName("Alinan")->asFloat(), 0.1);
+        QCOMPARE(t->fieldByName("Kalan")->asFloat(), 1234.4);
+        QCOMPARE(t->fieldByName("Resim")->bytes(), picture);
+        QVERIFY(t->fieldByName("Tel1")->isNull());
+        QVERIFY(t->fieldByName("Not1")->isNull());
+        t->setFilterText("[Isim]='ş*'");
+        t->setFiltered(true);
+        QCOMPARE(names(*t), QStringList{"Şükrü Işık"});
+        t->setFilterText("[Isim]='532 111*'");
+        QCOMPARE(names(*t), QStringList{"Şükrü Işık"});
+    }
+
+    void staleWritesRefused_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("other"); // what the other seat does meanwhile
+        QTest::addColumn<QString>("refusal");
+        for (const bool server : {false, true}) {
+            const char* where = server ? "server" : "files";
+            QTest::addRow("%s: the same field", where) << server << "edit Isim"
+                                                       << "another program changed this record";
+            QTest::addRow("%s: another field", where) << server << "edit Tel1"
+                                                      << "another program changed this record";
+            QTest::addRow("%s: the picture", where) << server << "picture"
+                                                    << "another program changed this record";
+            QTest::addRow("%s: deleted", where) << server << "delete"
+                                                << "no longer in the table";
+        }
+    }
+    // Two seats on one customer: the second save never replaces the first; it is refused
+    // aloud, nothing is written, and what was typed stays in the boxes.
+    void staleWritesRefused() {
+        QFETCH(bool, server);
+        QFETCH(QString, other);
+        QFETCH(QString, refusal);
+        const Card card(server);
+        {
+            auto t = card.seat();
+            add(*t, "Ali", "0216");
+            add(*t, "Berk", "0312");
+        }
+        auto a = card.seat(), b = card.seat();
+        a->edit();
+        a->fieldByName("Isim")->setAsString("Ali Can");
+        b->edit();
+        if (other == "edit Isim")
+            b->fieldByName("Isim")->setAsString("Ali Veli");
+        else if (other == "edit Tel1")
+            b->fieldByName("Tel1")->setAsString("0555");
+        else if (other == "picture")
+            b->fieldByName("Resim")->setBytes("BM picture");
+        if (other == "delete")
+            b->deleteRecord();
+        else
+            b->post();
+        const QString error = errorOf([&] { a->post(); });
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+        QCOMPARE(a->state(), Dataset::State::Edit);
+        QCOMPARE(a->fieldByName("Isim")->asString(), "Ali Can");
+        auto fresh = card.seat();
+        QVERIFY(!names(*fresh).contains("Ali Can"));
+        // Cancelled, the seat shows what is stored now.
+        a->cancel();
+        a->refresh();
+        QCOMPARE(names(*a), names(*fresh));
+    }
+
+    void otherSeatsChangesSeen_data() { stores(); }
+    // Another seat's add, change and delete show when the program is used again.
+    void otherSeatsChangesSeen() {
+        QFETCH(bool, server);
+        const Card card(server);
+        {
+            auto t = card.seat();
+            add(*t, "Ali");
+            add(*t, "Berk");
+        }
+        auto a = card.seat();
+        QCOMPARE(names(*a), (QStringList{"Ali", "Berk"}));
+        QCOMPARE(card.sql({"INSERT INTO \"Veri\" (\"Isim\") VALUES ('Cem')",
+                           "UPDATE \"Veri\" SET \"Isim\" = 'Ali Can' WHERE \"Isim\" = 'Ali'",
+                           "DELETE FROM \"Veri\" WHERE \"Isim\" = 'Berk'"}),
+                 QString());
+        // The server's notification may take a moment to arrive.
+        QTRY_COMPARE_WITH_TIMEOUT((a->refresh(), a->recordCount()), 2, 5000);
+        QCOMPARE(names(*a), (QStringList{"Ali Can", "Cem"}));
+        // The seat's own saves are no news to itself.
+        add(*a, "Dan");
+        const qint64 generation = a->viewGeneration();
+        QTest::qWait(100);
+        a->refresh();
+        QCOMPARE(a->viewGeneration(), generation);
+    }
+
+    // The server stopped while a customer is typed: the save says so, the typing stays, and the
+    // save goes through once the server is back, with no restart.
+    void serverRestartedWhileTyping() {
+        const Card card(true);
+        {
+            auto t = card.seat();
+            add(*t, "Ali");
+        }
+        auto t = card.seat();
+        t->append();
+        t->fieldByName("Isim")->setAsString("Yeni Müşteri");
+        QVERIFY(cluster->stop());
+        const QString error = errorOf([&] { t->post(); });
+        QVERIFY2(error.contains("server"), qPrintable(error));
+        QCOMPARE(t->state(), Dataset::State::Insert);
+        QCOMPARE(t->fieldByName("Isim")->asString(), "Yeni Müşteri");
+        QVERIFY2(cluster->start(), qPrintable(cluster->error()));
+        t->post();
+        QCOMPARE(t->state(), Dataset::State::Browse);
+        auto fresh = card.seat();
+        QCOMPARE(names(*fresh), (QStringList{"Ali", "Yeni Müşteri"}));
+    }
+
+    // A connection file others can read is refused before any connection is tried.
+    void connectionFileKeptPrivate() {
+        const Card card(true);
+        QFile(card.dir.filePath(kServerFile))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        auto t = customerTable(card.dir.path(), false);
+        const QString error = errorOf([&] { t->open(); });
+        QVERIFY2(error.contains("chmod 600"), qPrintable(error));
+        QVERIFY(!t->isActive());
+    }
+
+private:
+    static void stores() {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("files") << false;
+        QTest::newRow("server") << true;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStores)
+#include "tst_stores.moc"
