@@ -113,6 +113,7 @@ void Dataset::open() {
     changed_.fill(false, def_.fields.size());
     modified_ = false;
     state_ = State::Browse;
+    watchStore();
     scrollTo(index_.count() > 0 ? 0 : -1);
     notify(DataEvent::ActiveChanged);
 }
@@ -138,6 +139,7 @@ void Dataset::reloadView() {
 void Dataset::close() {
     if (!isActive())
         return;
+    news_.reset();
     store_->close();
     index_.clear();
     dropPeeked();
@@ -219,10 +221,35 @@ void Dataset::lostRecord() const {
                                   Qt::QueuedConnection);
 }
 
+void Dataset::watchStore() {
+    const int socket = store_->changeSocket();
+    if (socket < 0) {
+        news_.reset();
+        return;
+    }
+    // A new connection has a new socket.
+    if (news_ && news_->socket() == socket)
+        return;
+    news_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    connect(news_.get(), &QSocketNotifier::activated, this, &Dataset::storeSpoke);
+}
+
+void Dataset::storeSpoke() {
+    // The news is taken in either way, or the socket would stay readable; an edit in progress
+    // leaves the view as it is until the edit ends.
+    if (isEditing())
+        store_->dataVersion();
+    else
+        refresh();
+    watchStore();
+}
+
 void Dataset::refresh() {
     if (!isActive() || isEditing())
         return;
-    if (!vanished_ && store_->dataVersion() == viewVersion_)
+    const qint64 version = store_->dataVersion();
+    watchStore(); // the look may have connected anew
+    if (!vanished_ && version == viewVersion_)
         return;
     const int was = cur_;
     const qint64 id = cur_ >= 0 && cur_ < index_.count() ? index_.idAt(cur_) : -1;

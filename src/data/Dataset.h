@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSocketNotifier>
 
 #include <functional>
 #include <memory>
@@ -160,6 +161,9 @@ private:
     void setState(State s);
     std::optional<NameMatch> parseFilter(const QString& text) const;
     void reloadView();
+    // Listens to the store's news of other programs' changes, when it has any.
+    void watchStore();
+    void storeSpoke();
     // A record that another program removed: it leaves the view soon after, without an error.
     void lostRecord() const;
     QString currentName() const;
@@ -173,6 +177,7 @@ private:
     const TableDef& def_;
     QString directory_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<QSocketNotifier> news_;
     NameIndex index_;
     // Tags stay given until the view is read again; new texts of posts get new ones.
     mutable TextTags scanTags_;

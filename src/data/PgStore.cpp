@@ -544,7 +544,7 @@ qint64 PgStore::dataVersion() {
     return version_;
 }
 
-int PgStore::socket() const {
+int PgStore::changeSocket() const {
     return conn_ ? PQsocket(conn_) : -1;
 }
 

@@ -45,8 +45,7 @@ public:
                    const RowValues& base) override;
     bool deleteRow(qint64 id, const QByteArray& stamp) override;
     qint64 dataVersion() override;
-    // The connection's socket, readable when a notification may have come; -1 when closed.
-    int socket() const;
+    int changeSocket() const override;
 
     // Creates the table of `def` on the server of `connection`, with the trigger that tells the
     // other seats; refuses when it exists.

@@ -99,6 +99,9 @@ public:
 
     // Changes whenever another program stores to the table; our own writes leave it alone.
     virtual qint64 dataVersion() = 0;
+    // A socket that becomes readable when another program may have stored something (the
+    // server's notifications); -1 when the store has none and changes show on the next look.
+    virtual int changeSocket() const { return -1; }
 
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);

@@ -212,6 +212,24 @@ private slots:
         QCOMPARE(a->viewGeneration(), generation);
     }
 
+    // On a server, another seat's add shows in the list at once, without a key or a click.
+    void serverSeatsUpdatePromptly() {
+        const Card card(true);
+        auto a = card.seat(), b = card.seat();
+        add(*b, "Ali");
+        QTRY_COMPARE_WITH_TIMEOUT(a->recordCount(), 1, 5000);
+        // While a seat edits, its list waits; the edit ends on what it began from.
+        a->first();
+        a->edit();
+        a->fieldByName("Tel1")->setAsString("0216");
+        add(*b, "Berk");
+        QTest::qWait(200);
+        QCOMPARE(a->recordCount(), 1);
+        a->post();
+        a->refresh();
+        QCOMPARE(names(*a), (QStringList{"Ali", "Berk"}));
+    }
+
     // The server stopped while a customer is typed: the save says so, the typing stays, and the
     // save goes through once the server is back, with no restart.
     void serverRestartedWhileTyping() {
