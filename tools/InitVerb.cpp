@@ -2,8 +2,10 @@
 #include "ToolFiles.h"
 #include "Verbs.h"
 
+#include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/PgStore.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
@@ -19,24 +21,29 @@ namespace {
 const QString kInitUsage = QStringLiteral(
     "usage: ravikpro-tables init DIR\n"
     "  Creates empty Veri.db and Ayar.db (reminders on, Gun 0) in the existing folder DIR,\n"
-    "  readable and writable by their owner only. Refuses when DIR holds either already.");
+    "  readable and writable by their owner only; or, when DIR holds a Sunucu.conf, the\n"
+    "  tables Veri and Ayar on the server it names. Refuses when either is there already.");
 const Syntax kInitSyntax{QStringLiteral("init"), kInitUsage, {}, 1, QStringLiteral("one folder")};
 
 // Creates empty Veri.db and Ayar.db (one settings row: Aktif on, Gun 0) in an existing folder
 // that holds neither.
 int initTables(const QString& dirArg) {
     const QString where = existingFolder(dirArg);
+    const CardFolder folder = CardFolder::of(where);
     const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
     for (const TableDef* def : defs)
-        if (QFileInfo::exists(QDir(where).filePath(def->fileName)))
+        if (folder.onServer() ? PgStore::hasTable(folder.server, *def)
+                              : QFileInfo::exists(QDir(where).filePath(def->fileName)))
             throw Error(QStringLiteral("%1 already holds %2; nothing was changed")
-                            .arg(where, def->fileName));
-    QStringList made;
+                            .arg(where, folder.onServer() ? def->sqlTable() : def->fileName));
+    QList<const TableDef*> made;
     try {
         for (const TableDef* def : defs) {
-            const QString path = QDir(where).filePath(def->fileName);
-            SqliteStore::createFile(path, *def);
-            made.append(path);
+            if (folder.onServer())
+                PgStore::createTable(folder.server, *def);
+            else
+                SqliteStore::createFile(folder.location(*def), *def);
+            made.append(def);
         }
         Dataset settings(settingsTableDef());
         settings.setDirectory(where);
@@ -47,11 +54,17 @@ int initTables(const QString& dirArg) {
         settings.post();
         settings.close();
     } catch (...) {
-        for (const QString& path : made)
-            QFile::remove(path);
+        for (const TableDef* def : made) {
+            if (folder.onServer())
+                PgStore::dropTable(folder.server, *def);
+            else
+                QFile::remove(folder.location(*def));
+        }
         throw;
     }
-    say(QStringLiteral("Created Veri.db and Ayar.db in %1").arg(where));
+    say(folder.onServer()
+            ? QStringLiteral("Created the tables Veri and Ayar on the server %1 names").arg(where)
+            : QStringLiteral("Created Veri.db and Ayar.db in %1").arg(where));
     return 0;
 }
 

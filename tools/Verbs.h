@@ -10,5 +10,6 @@ int initMain(const QStringList& args);
 int importMain(const QStringList& args);
 int dumpMain(const QStringList& args);
 int indexMain(const QStringList& args);
+int copyMain(const QStringList& args);
 
 } // namespace ravik::tools

@@ -33,6 +33,7 @@ const QString kUsage =
         "                      file FILE ('-': standard output); --force replaces FILE\n"
         "  check DIR           integrity, layout and contents of the tables\n"
         "  index DIR           add the list index to a Veri.db made without it\n"
+        "  copy SRC DIR        copy the card file of SRC into DIR, either on a server\n"
         "  --help, -h          this text; 'ravikpro-tables VERB --help' tells more of a verb\n"
         "  --version           the version\n"
         "Exit status: 0 done, 1 failed (or check found a problem), 2 a wrong call.");
@@ -43,6 +44,7 @@ int run(const QStringList& args) {
         {"init", initMain},     {"import", importMain},   {"dump", dumpMain},
         {"backup", backupMain}, {"restore", restoreMain}, {"backups", backupsMain},
         {"export", exportMain}, {"check", checkMain},     {"index", indexMain},
+        {"copy", copyMain},
     };
     if (args.isEmpty()) {
         complain(kUsage);

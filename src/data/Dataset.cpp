@@ -1,15 +1,14 @@
 #include "Dataset.h"
 
+#include "CardFolder.h"
 #include "DataSource.h"
 #include "Field.h"
-#include "PgStore.h"
 #include "PhoneDigits.h"
 #include "SqliteStore.h"
 #include "TableError.h"
 #include "text/Conversions.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <utility>
 
@@ -65,43 +64,12 @@ void Dataset::setState(State s) {
 
 // --- opening -------------------------------------------------------------------------------
 
-namespace {
-
-// The libpq connection a folder names for its tables, from its connection file; empty when the
-// folder has none and the tables are its files.
-QString serverOf(const QString& directory) {
-    const QString path = directory.isEmpty() ? kServerFile : QDir(directory).filePath(kServerFile);
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    // It may name a password; another user of the machine must not read it.
-    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        throw Error(QStringLiteral("%1 is readable by other users of this machine; make it "
-                                   "readable by its owner only (chmod 600 %1)")
-                        .arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    const QString connection = QString::fromUtf8(file.readAll()).trimmed();
-    if (connection.isEmpty())
-        throw Error(QStringLiteral("%1 names no server").arg(path));
-    return connection;
-}
-
-} // namespace
-
 void Dataset::open() {
     if (isActive())
         return;
-    const QString server = serverOf(directory_);
-    if (server.isEmpty()) {
-        if (!dynamic_cast<SqliteStore*>(store_.get()))
-            store_ = std::make_unique<SqliteStore>(def_);
-        store_->open(filePath());
-    } else {
-        if (!dynamic_cast<PgStore*>(store_.get()))
-            store_ = std::make_unique<PgStore>(def_);
-        store_->open(server);
-    }
+    const CardFolder folder = CardFolder::of(directory_);
+    store_ = folder.store(def_);
+    store_->open(folder.location(def_));
     try {
         reloadView();
     } catch (...) {

@@ -22,10 +22,6 @@ namespace ravik {
 class DataSource;
 class Field;
 
-// The file in a data folder that puts its tables on a PostgreSQL server: a libpq connection
-// string or "service=NAME", readable by its owner only.
-inline const QString kServerFile = QStringLiteral("Sunucu.conf");
-
 // A table as the windows see it: one current record over a filtered view, and the editing
 // model (browse, edit, insert) with its events. Its object name is the component name
 // ("Table1"), which prefixes its errors.

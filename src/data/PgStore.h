@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 struct pg_conn;
@@ -46,10 +47,16 @@ public:
     bool deleteRow(qint64 id, const QByteArray& stamp) override;
     qint64 dataVersion() override;
     int changeSocket() const override;
+    void beginBatch() override;
+    void appendBatchRow(const RowValues& row) override;
+    void commitBatch(qint64 lastId = 0) override;
+    void rollbackBatch() override;
 
     // Creates the table of `def` on the server of `connection`, with the trigger that tells the
-    // other seats; refuses when it exists.
+    // other seats; refuses when it exists. Whether it exists, and dropping it again.
     static void createTable(const QString& connection, const TableDef& def);
+    static bool hasTable(const QString& connection, const TableDef& def);
+    static void dropTable(const QString& connection, const TableDef& def);
 
 private:
     class Result;
@@ -64,6 +71,8 @@ private:
     void inTransaction(const std::function<void()>& write);
     QByteArray param(int field, const Slot& s, bool& binary) const;
     QByteArray idsParam(std::span<const qint64> ids) const;
+    // Connected, for the table functions that need no table yet.
+    static std::unique_ptr<PgStore> connect(const QString& connection, const TableDef& def);
 
     const TableDef& def_;
     QString connection_;
@@ -75,6 +84,8 @@ private:
     QByteArray channel_;
     qint64 version_ = 0;
     int ownPid_ = 0;
+    QByteArray batchSql_;
+    QList<int> batchFields_;
 };
 
 } // namespace ravik

@@ -56,12 +56,12 @@ public:
     void addListIndex();
 
     // Filling a new table: one transaction for many rows, so that all are written or none.
-    void beginBatch();
+    void beginBatch() override;
     // Writes every stored field of the row; an empty Id lets the storage number it.
-    void appendBatchRow(const RowValues& row);
+    void appendBatchRow(const RowValues& row) override;
     // Commits; the next number the storage gives an Id is above `lastId` too.
-    void commitBatch(qint64 lastId = 0);
-    void rollbackBatch();
+    void commitBatch(qint64 lastId = 0) override;
+    void rollbackBatch() override;
 
     // A new, empty table file, with its list index; refuses to touch an existing one.
     static void createFile(const QString& path, const TableDef& def);

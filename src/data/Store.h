@@ -99,6 +99,14 @@ public:
 
     // Changes whenever another program stores to the table; our own writes leave it alone.
     virtual qint64 dataVersion() = 0;
+    // Filling a table: one transaction for many rows, so that all are written or none. A row
+    // brings every stored field; an empty Id lets the storage number it.
+    virtual void beginBatch() = 0;
+    virtual void appendBatchRow(const RowValues& row) = 0;
+    // Commits; the next number the storage gives an Id is above `lastId` too.
+    virtual void commitBatch(qint64 lastId = 0) = 0;
+    virtual void rollbackBatch() = 0;
+
     // A socket that becomes readable when another program may have stored something (the
     // server's notifications); -1 when the store has none and changes show on the next look.
     virtual int changeSocket() const { return -1; }

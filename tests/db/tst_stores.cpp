@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "PgCluster.h"
 
+#include "data/CardFolder.h"
 #include "data/PgStore.h"
 #include "text/ActiveSettings.h"
 #include "text/Errors.h"
@@ -251,6 +252,66 @@ private slots:
         QCOMPARE(t->state(), Dataset::State::Browse);
         auto fresh = card.seat();
         QCOMPARE(names(*fresh), (QStringList{"Ali", "Yeni Müşteri"}));
+    }
+
+    // A shop's card file to a server and back: every row and picture, the ids kept, new ids
+    // above them; a target that holds a card file already is refused.
+    void copyThereAndBack() {
+        const Card files(false), back(false);
+        const QByteArray picture = "BM" + QByteArray(5000, 'x');
+        files.sql({"INSERT INTO \"Veri\" (\"Id\", \"Isim\", \"Tel1\", \"DogumGunu\", \"Ucret\") "
+                   "VALUES (3, 'Ayşe Işık', '0532 111', '29.02.1980', 150.5)",
+                   "INSERT INTO \"Veri\" (\"Id\", \"Isim\", \"Adres\") VALUES (40, 'Berk', "
+                   "'Çarşı\nİzmir')"});
+        {
+            auto t = files.seat();
+            t->last();
+            t->edit();
+            t->fieldByName("Resim")->setBytes(picture);
+            t->post();
+        }
+        // The server's folder: an empty database named.
+        QTemporaryDir serverDir;
+        const QString connection = cluster->newDatabase();
+        {
+            QFile link(serverDir.filePath(kServerFile));
+            QVERIFY(
+                link.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            link.write(connection.toUtf8());
+        }
+        QProcess p;
+        const auto tables = [&p](const QStringList& args) {
+            p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables", args);
+            p.waitForFinished(60000);
+            return QString(p.readAllStandardOutput() + p.readAllStandardError());
+        };
+        const QString there = tables({"copy", files.dir.path(), serverDir.path()});
+        QVERIFY2(there.contains("Copied 2 customers"), qPrintable(there));
+        QCOMPARE(p.exitCode(), 0);
+        QFile::remove(back.dir.filePath("Veri.db"));
+        QFile::remove(back.dir.filePath("Ayar.db"));
+        const QString back2 = tables({"copy", serverDir.path(), back.dir.path()});
+        QVERIFY2(back2.contains("Copied 2 customers"), qPrintable(back2));
+        QCOMPARE(p.exitCode(), 0);
+        for (const QString& dir : {serverDir.path(), back.dir.path()}) {
+            auto t = customerTable(dir);
+            QCOMPARE(names(*t), (QStringList{"Ayşe Işık", "Berk"}));
+            t->first();
+            QCOMPARE(t->fieldByName("Id")->asString(), "3");
+            QCOMPARE(t->fieldByName("DogumGunu")->asString(), "29.02.1980");
+            QCOMPARE(t->fieldByName("Ucret")->asFloat(), 150.5);
+            t->last();
+            QCOMPARE(t->fieldByName("Id")->asString(), "40");
+            QCOMPARE(t->fieldByName("Adres")->asString(), "Çarşı\nİzmir");
+            QCOMPARE(t->fieldByName("Resim")->bytes(), picture);
+            add(*t, "Cem");
+            QCOMPARE(t->fieldByName("Id")->asString(), "41");
+        }
+        const QString said = tables({"copy", files.dir.path(), serverDir.path()});
+        QVERIFY2(said.contains("already holds tables"), qPrintable(said));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(names(*customerTable(serverDir.path())),
+                 (QStringList{"Ayşe Işık", "Berk", "Cem"}));
     }
 
     // A connection file others can read is refused before any connection is tried.
