@@ -2,8 +2,10 @@
 // Each way runs in a child process of its own so that its peak memory is its own.
 #include "ParadoxWriter.h"
 #include "data/BalanceRule.h"
+#include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/PgStore.h"
 #include "data/Picture.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
@@ -933,7 +935,70 @@ int runImport(const QList<qint64>& sizes, const QString& root) {
     return 0;
 }
 
-int runParent(const QList<qint64>& sizes, const QString& root) {
+// The same table on a PostgreSQL server, in a folder of its own whose Sunucu.conf names it:
+// copied there by ravikpro-tables the first time (timed), then opened, searched, walked and
+// posted to as the files were.
+void measureServer(qint64 size, const QString& root, const QString& connection,
+                   const Measured& files, QList<Target>& targets) {
+    const QString folder = QDir(root).filePath(QString::number(size) + u"-server"_s);
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("Cannot create folder %1").arg(folder));
+    QFile link(QDir(folder).filePath(ravik::kServerFile));
+    if (!link.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        link.write(connection.toUtf8()) < 0)
+        throw Error(QStringLiteral("Cannot write %1").arg(link.fileName()));
+    link.close();
+    double copied = -1;
+    if (!ravik::PgStore::hasTable(connection, ravik::customerTableDef())) {
+        std::fprintf(stderr, "copying %lld records to the server ...\n", size);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationDirPath() + u"/ravikpro-tables"_s,
+                {u"copy"_s, QDir(root).filePath(QString::number(size)), folder});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            throw Error(u"The copy to the server failed"_s);
+        copied = msSince(clock);
+    }
+    std::fprintf(stderr, "measuring %lld records on the server ...\n", size);
+    const Figures ours = runChild(u"ours"_s, folder);
+    const Figures open = medianRun(u"open"_s, folder, u"open"_s, kRuns);
+    if (ours.value(u"counts"_s) != files.ours.value(u"counts"_s) ||
+        ours.value(u"walked"_s) != QString::number(size))
+        std::printf("FAULT: the server's matches or walk differ from the files'\n");
+    std::printf("\n### %s records on a PostgreSQL server, beside the files\n\n"
+                "| measure | files | server | server/files |\n|---|---:|---:|---:|\n",
+                qPrintable(grouped(size)));
+    const struct {
+        const char* label;
+        const Figures &a, &b;
+        QString key;
+        const char* unit;
+        double scale;
+    } rows[] = {
+        {"open, median", files.open, open, u"open"_s, "ms", 1},
+        {"filter keystroke, median", files.ours, ours, u"key"_s, "ms", 1},
+        {"telephone keystroke, median", files.ours, ours, u"telkey"_s, "ms", 1},
+        {"full walk reading DogumGunu", files.ours, ours, u"walk"_s, "ms", 1},
+        {"post one changed record, median", files.ours, ours, u"post"_s, "ms", 1},
+        {"peak memory (VmHWM)", files.ours, ours, u"peak"_s, "MB", 1.0 / 1024},
+    };
+    for (const auto& r : rows) {
+        const double a = num(r.a, r.key) * r.scale, b = num(r.b, r.key) * r.scale;
+        std::printf("| %s | %.2f %s | %.2f %s | %.2f |\n", r.label, a, r.unit, b, r.unit,
+                    a > 0 ? b / a : 0.0);
+    }
+    if (copied >= 0)
+        std::printf("| copying the table to the server (once) | | %.1f s | |\n", copied / 1000);
+    const QString at = grouped(size) + u" records on the server: "_s;
+    targets += {at + u"open over the files' open"_s,
+                num(open, u"open"_s) / num(files.open, u"open"_s), 2, u"x"_s, true};
+    targets += {at + u"post median"_s, num(ours, u"post"_s), 5, u"ms"_s, true};
+}
+
+int runParent(const QList<qint64>& sizes, const QString& root, const QString& server) {
     QList<Target> targets;
     std::printf("## Benchmark figures\n");
     for (qint64 size : sizes) {
@@ -991,6 +1056,8 @@ int runParent(const QList<qint64>& sizes, const QString& root) {
         if (size == 100000)
             targets += {at + u"keystroke speed-up over stock"_s,
                         num(m.stock, u"key"_s) / num(m.ours, u"key"_s), 3, u"x"_s, false};
+        if (!server.isEmpty())
+            measureServer(size, root, server, m, targets);
     }
     if (!targets.isEmpty()) {
         std::printf("\n### Targets\n\n| target | measured | limit | |\n|---|---:|---:|---|\n");
@@ -1034,7 +1101,12 @@ int run(QCoreApplication& app) {
                      "25000,50000,100000)."_s);
     childOpt.setFlags(QCommandLineOption::HiddenFromHelp);
     tableOpt.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({sizesOpt, dirOpt, childOpt, tableOpt, importOpt});
+    const QCommandLineOption serverOpt(
+        u"server"_s,
+        u"Also time the table on this PostgreSQL server (a libpq connection to a database that is "
+        "empty, or that an earlier run filled with the same size), beside the files; one size."_s,
+        u"connection"_s);
+    parser.addOptions({sizesOpt, dirOpt, childOpt, tableOpt, importOpt, serverOpt});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         throw Error(u"Unexpected argument: "_s + parser.positionalArguments().first());
@@ -1069,11 +1141,15 @@ int run(QCoreApplication& app) {
         return 0;
     }
 
+    if (parser.isSet(serverOpt) &&
+        (!parser.isSet(sizesOpt) || parser.value(sizesOpt).contains(QLatin1Char(','))))
+        throw Error(u"--server takes one size: name it with --sizes"_s);
     const QList<qint64> sizes =
         parseSizes(parser.isSet(importOpt) && !parser.isSet(sizesOpt) ? u"25000,50000,100000"_s
                                                                       : parser.value(sizesOpt));
     const auto runAll = [&](const QString& root) {
-        return parser.isSet(importOpt) ? runImport(sizes, root) : runParent(sizes, root);
+        return parser.isSet(importOpt) ? runImport(sizes, root)
+                                       : runParent(sizes, root, parser.value(serverOpt));
     };
     // A picture the generator writes must be one Qt reads.
     if (QImage::fromData(bitmap(0), "BMP").size() != QSize(128, 133))
