@@ -529,12 +529,15 @@ bool PgStore::deleteRow(qint64 id, const QByteArray& stamp) {
 }
 
 qint64 PgStore::dataVersion() {
-    ensureConnected();
+    if (!conn_)
+        fail(QStringLiteral("The table on the server is not open"));
+    // A lost connection is told by the next read or save, which connects anew; this look, made
+    // at every key, only says that nothing new can be known meanwhile.
+    if (PQstatus(conn_) != CONNECTION_OK || ownPid_ == 0)
+        return version_;
     if (!PQconsumeInput(conn_)) {
-        // Gone meanwhile: the next look connects anew, and the view reads again.
-        PQreset(conn_);
         ownPid_ = 0;
-        ensureConnected();
+        return version_;
     }
     while (PGnotify* n = PQnotifies(conn_)) {
         if (n->be_pid != ownPid_)
@@ -545,7 +548,8 @@ qint64 PgStore::dataVersion() {
 }
 
 int PgStore::changeSocket() const {
-    return conn_ ? PQsocket(conn_) : -1;
+    // A lost connection's socket stays readable: nothing to listen to until it is back.
+    return conn_ && PQstatus(conn_) == CONNECTION_OK && ownPid_ != 0 ? PQsocket(conn_) : -1;
 }
 
 void PgStore::beginBatch() {

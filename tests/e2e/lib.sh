@@ -183,3 +183,77 @@ asks_close_box_only() {
     xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "window $1 can be maximised"
     return 0
 }
+
+# Starts two copies of the program side by side, so that each click lands in the copy it is
+# meant for: windows $a and $b, processes $a_pid and $b_pid.
+start_two_copies() {
+    start_app
+    a=$(wait_window "RavikPro 1.1")
+    a_pid=$app_pid
+    start_app
+    b_pid=$app_pid
+    b=""
+    for _ in $(seq 100); do
+        b=$(xdotool search --onlyvisible --name '^RavikPro 1\.1$' | grep -v "^$a\$" | head -1 || true)
+        [ -n "$b" ] && break
+        sleep 0.1
+    done
+    [ -n "$b" ] || fail "the second copy shows no window"
+    xdotool windowmove --sync "$a" 0 0
+    xdotool windowmove --sync "$b" 600 520
+    sleep 0.5
+}
+
+# Makes the customer in row $2 (from 0) current in window $1, with the keyboard in the list.
+select_row() {
+    click_in "$1" 60 76
+    xdotool key ctrl+Home
+    for _ in $(seq "$2"); do xdotool key Down; done
+    sleep 0.3
+}
+
+# Types $2 at the end of the first address in window $1.
+append_address() {
+    click_page "$1" 66 100
+    xdotool key ctrl+End
+    xdotool type --delay 30 "$2"
+}
+
+no_error_box() {
+    sleep 1
+    if xdotool search --onlyvisible --name '^RavikPro$' >/dev/null 2>&1; then
+        fail "an error box came up: $1"
+    fi
+}
+
+# Interleaved edits of customer Eski1 in $a and $b: the later save is refused aloud and the first
+# one's text kept; after Vazgeç the second copy's edit goes in. $1 prints the stored address.
+interleaved_edits() {
+    select_row "$a" 1
+    select_row "$b" 1
+    append_address "$a" " Aisi"
+    append_address "$b" " Bisi"
+    click_in "$a" 453 20                               # Kaydet in A
+    click_in "$b" 453 20                               # Kaydet in B
+    local box
+    box=$(wait_window RavikPro)
+    xdotool windowactivate --sync "$box" key Return
+    sleep 0.5
+    [ "$($1)" = "ilk Aisi" ] || fail "after the refused save: $($1)"
+    click_in "$b" 513 20                               # Vazgeç in B: A's text shows
+    append_address "$b" " Bisi"
+    click_in "$b" 453 20
+    no_error_box "saving after Vazgeç"
+    [ "$($1)" = "ilk Aisi Bisi" ] || fail "after the second save: $($1)"
+}
+
+# Adds customer Kerem in $a and checks that $b's list shows it as its fifth row.
+added_shows_in_b() {
+    click_in "$a" 48 20                                # Yeni Ekle
+    click_page "$a" 66 34
+    xdotool type --delay 30 "Kerem"
+    click_in "$a" 453 20
+    select_row "$b" 4
+    click_page "$b" 66 34
+    [ "$(copy_focused)" = "Kerem" ] || fail "B does not show the customer A added"
+}

@@ -1,0 +1,69 @@
+# Two counters on one card file on a PostgreSQL server: interleaved edits refused aloud, a
+# customer added at one counter showing at the other without a key, and the server stopped and
+# started again while a customer is typed: the save says so, the typing stays, then it goes in.
+. "$E2E_LIB" "$1"
+shop_tables
+
+# A throwaway server, as the postgres user when run as root, listening on a socket only.
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+pg_dir=$(mktemp -d /tmp/ravik-pg-XXXXXX)
+as_pg=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$pg_dir"
+    as_pg=(runuser -u postgres --)
+fi
+port=$((20000 + RANDOM % 20000))
+pg_ctl() { "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -w "$@" >/dev/null; }
+"${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --auth=trust -E UTF8 --no-locale \
+    --no-sync >/dev/null || fail "initdb"
+pg_start() { pg_ctl -l "$pg_dir/log" -o "-k $pg_dir -p $port -c listen_addresses='' -c fsync=off" start; }
+pg_start || fail "the server did not start"
+server_cleanup() {
+    kill ${a_pid:-} ${b_pid:-} 2>/dev/null || true
+    pg_ctl -m immediate stop 2>/dev/null || true
+    rm -rf "$pg_dir"
+    cleanup
+}
+trap server_cleanup EXIT
+conn="host=$pg_dir port=$port user=postgres dbname=dukkan"
+psql -q "host=$pg_dir port=$port user=postgres dbname=postgres" -c "CREATE DATABASE dukkan"
+pq() { psql -At "$conn" -c "$1"; }
+
+# The shop's card file moved to the server; the folder keeps only its connection file.
+mkdir -m 700 "$work/sunucu"
+(umask 077 && echo "$conn" >"$work/sunucu/Sunucu.conf")
+"$bin/ravikpro-tables" copy "$work" "$work/sunucu" >/dev/null || fail "copy to the server"
+rm "$work/Veri.db" "$work/Ayar.db"
+mv "$work/sunucu/Sunucu.conf" "$work/"
+
+start_two_copies
+address() { pq "SELECT \"Adres\" FROM \"Veri\" WHERE \"Isim\" = 'Eski1'"; }
+interleaved_edits address
+
+# A customer added at A shows in B's list, through the server's notification.
+added_shows_in_b
+
+# The server goes away while A types a new customer; the save says so and keeps the typing.
+click_in "$a" 48 20                                    # Yeni Ekle
+click_page "$a" 66 34
+xdotool type --delay 30 "Sunucu"
+pg_ctl -m immediate stop || fail "the server did not stop"
+click_in "$a" 453 20
+box=$(wait_window RavikPro)
+xdotool windowactivate --sync "$box" key Return
+sleep 0.5
+click_page "$a" 66 34
+[ "$(copy_focused)" = "Sunucu" ] || fail "the typing was lost with the server"
+pg_start || fail "the server did not start again"
+click_in "$a" 453 20
+no_error_box "saving once the server is back"
+[ "$(pq "SELECT count(*) FROM \"Veri\" WHERE \"Isim\" = 'Sunucu'")" = 1 ] ||
+    fail "the customer typed while the server was away is not stored"
+
+wmctrl -i -c "$b"
+app_pid=$b_pid
+wait_exit
+wmctrl -i -c "$a"
+app_pid=$a_pid
+wait_exit
+echo "PASS server_seats"
