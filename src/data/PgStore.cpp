@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace ravik {
@@ -105,7 +106,10 @@ public:
                    : std::string_view(PQgetvalue(r_, row, col), size_t(PQgetlength(r_, row, col)));
     }
     qint64 number(int row, int col) const {
-        return QByteArray(PQgetvalue(r_, row, col)).toLongLong();
+        const char* text = PQgetvalue(r_, row, col);
+        qint64 n = 0;
+        std::from_chars(text, text + PQgetlength(r_, row, col), n);
+        return n;
     }
     int changed() const { return QByteArray(PQcmdTuples(r_)).toInt(); }
 
@@ -250,20 +254,43 @@ void PgStore::scanList(const std::function<void(const Listed&)>& row) {
     const int phones = int(def_.phoneFields.size());
     std::vector<std::string_view> phoneTexts;
     phoneTexts.resize(size_t(phones));
-    // A cursor in one transaction: one consistent view, fetched a slice at a time.
+    // A cursor in one transaction: one consistent view, fetched a slice at a time. The next
+    // slice is asked for before this one is taken in, so the server works meanwhile.
     inTransaction([&] {
         run("DECLARE ravik_list NO SCROLL CURSOR FOR SELECT " + key_ + ", " + columns.join(", ") +
             " FROM " + table_ + " ORDER BY " + key_);
         const QByteArray fetch = "FETCH " + QByteArray::number(kFetchRows) + " FROM ravik_list";
-        for (;;) {
-            const Result r = run(fetch);
-            for (int k = 0; k < r.rows(); ++k) {
-                for (int p = 0; p < phones; ++p)
-                    phoneTexts[size_t(p)] = r.text(k, p + 2);
-                row(Listed{r.number(k, 0), r.text(k, 1), phoneTexts, r.text(k, phones + 2)});
+        const auto ask = [&] {
+            if (!PQsendQuery(conn_, fetch.constData()))
+                fail(QStringLiteral("The connection to the server was lost: %1")
+                         .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
+        };
+        const auto take = [&] {
+            Result r(PQgetResult(conn_));
+            while (PGresult* rest = PQgetResult(conn_))
+                PQclear(rest);
+            if (!r.ok())
+                fail(QStringLiteral("The server refused: %1").arg(r.error()));
+            return r;
+        };
+        ask();
+        try {
+            for (bool more = true; more;) {
+                const Result r = take();
+                more = r.rows() == kFetchRows;
+                if (more)
+                    ask();
+                for (int k = 0; k < r.rows(); ++k) {
+                    for (int p = 0; p < phones; ++p)
+                        phoneTexts[size_t(p)] = r.text(k, p + 2);
+                    row(Listed{r.number(k, 0), r.text(k, 1), phoneTexts, r.text(k, phones + 2)});
+                }
             }
-            if (r.rows() < kFetchRows)
-                break;
+        } catch (...) {
+            // The slice asked for is still coming: the connection takes nothing else until then.
+            while (PGresult* rest = PQgetResult(conn_))
+                PQclear(rest);
+            throw;
         }
         run("CLOSE ravik_list");
     });
