@@ -3,13 +3,8 @@
 #include "Verbs.h"
 
 #include "data/CardFolder.h"
-#include "data/PgStore.h"
-#include "data/SqliteStore.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -30,12 +25,6 @@ const Syntax kCopySyntax{QStringLiteral("copy"),
                          {},
                          2,
                          QStringLiteral("a source folder and a target folder")};
-
-// Whether the target holds the table already: a file, or a table on the server.
-bool holdsTable(const CardFolder& folder, const TableDef& def) {
-    return folder.onServer() ? PgStore::hasTable(folder.server, def)
-                             : QFileInfo::exists(folder.location(def));
-}
 
 // The texts a read keeps undecoded and the pictures it leaves unread, as values to write.
 void readWhole(Store& from, const TableDef& def, qint64 id, RowValues& row) {
@@ -107,28 +96,21 @@ int copyCard(const QString& sourceArg, const QString& targetArg) {
         if (source.location(*def) == target.location(*def))
             throw Error(QStringLiteral("%1 and %2 keep their tables in the same place")
                             .arg(source.dir, target.dir));
-        if (holdsTable(target, *def))
+        if (target.holds(*def))
             throw Error(QStringLiteral("%1 already holds tables (%2); nothing was changed")
-                            .arg(target.dir, def->sqlTable()));
+                            .arg(target.dir, target.tableName(*def)));
     }
     std::vector<const TableDef*> made;
     qint64 customers = 0;
     try {
         for (const TableDef* def : defs) {
-            if (target.onServer())
-                PgStore::createTable(target.server, *def);
-            else
-                SqliteStore::createFile(target.location(*def), *def);
+            target.create(*def);
             made.push_back(def);
             customers = copyTable(source, target, *def);
         }
     } catch (...) {
-        for (const TableDef* def : made) {
-            if (target.onServer())
-                PgStore::dropTable(target.server, *def);
-            else
-                QFile::remove(target.location(*def));
-        }
+        for (const TableDef* def : made)
+            target.remove(*def);
         throw;
     }
     say(QStringLiteral("Copied %1 customers from %2 to %3")

@@ -5,14 +5,8 @@
 #include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
-#include "data/PgStore.h"
-#include "data/SqliteStore.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace ravik::tools {
 
@@ -32,17 +26,13 @@ int initTables(const QString& dirArg) {
     const CardFolder folder = CardFolder::of(where);
     const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
     for (const TableDef* def : defs)
-        if (folder.onServer() ? PgStore::hasTable(folder.server, *def)
-                              : QFileInfo::exists(QDir(where).filePath(def->fileName)))
+        if (folder.holds(*def))
             throw Error(QStringLiteral("%1 already holds %2; nothing was changed")
-                            .arg(where, folder.onServer() ? def->sqlTable() : def->fileName));
+                            .arg(where, folder.tableName(*def)));
     QList<const TableDef*> made;
     try {
         for (const TableDef* def : defs) {
-            if (folder.onServer())
-                PgStore::createTable(folder.server, *def);
-            else
-                SqliteStore::createFile(folder.location(*def), *def);
+            folder.create(*def);
             made.append(def);
         }
         Dataset settings(settingsTableDef());
@@ -54,12 +44,8 @@ int initTables(const QString& dirArg) {
         settings.post();
         settings.close();
     } catch (...) {
-        for (const TableDef* def : made) {
-            if (folder.onServer())
-                PgStore::dropTable(folder.server, *def);
-            else
-                QFile::remove(folder.location(*def));
-        }
+        for (const TableDef* def : made)
+            folder.remove(*def);
         throw;
     }
     say(folder.onServer()

@@ -40,4 +40,26 @@ QString CardFolder::location(const TableDef& def) const {
     return dir.isEmpty() ? def.fileName : QDir(dir).filePath(def.fileName);
 }
 
+QString CardFolder::tableName(const TableDef& def) const {
+    return onServer() ? def.sqlTable() : def.fileName;
+}
+
+bool CardFolder::holds(const TableDef& def) const {
+    return onServer() ? PgStore::hasTable(server, def) : QFile::exists(location(def));
+}
+
+void CardFolder::create(const TableDef& def) const {
+    if (onServer())
+        PgStore::createTable(server, def);
+    else
+        SqliteStore::createFile(location(def), def);
+}
+
+void CardFolder::remove(const TableDef& def) const {
+    if (onServer())
+        PgStore::dropTable(server, def);
+    else
+        QFile::remove(location(def));
+}
+
 } // namespace ravik

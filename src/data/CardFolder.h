@@ -24,6 +24,13 @@ struct CardFolder {
     // A closed store for the table, and what its open() takes: the file or the connection.
     std::unique_ptr<Store> store(const TableDef& def) const;
     QString location(const TableDef& def) const;
+    // The table as the user knows it: its file's name, or its name on the server.
+    QString tableName(const TableDef& def) const;
+    // Whether the table is there; making a new, empty one (refused when it is there); and
+    // removing one made, when what it was made for failed.
+    bool holds(const TableDef& def) const;
+    void create(const TableDef& def) const;
+    void remove(const TableDef& def) const;
 };
 
 } // namespace ravik

@@ -96,7 +96,7 @@ public:
         const ExecStatusType s = PQresultStatus(r_);
         return r_ && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
     }
-    QString error() const { return QString::fromUtf8(PQresultErrorMessage(r_)).trimmed(); }
+    QString error() const { return QString::fromUtf8(PQresultErrorMessage(r_)).simplified(); }
     int rows() const { return PQntuples(r_); }
     int columns() const { return PQnfields(r_); }
     bool isNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
@@ -128,17 +128,18 @@ void PgStore::fail(const QString& what) const {
     throw TableError(def_.component, what);
 }
 
+void PgStore::connectTo(const QString& connection) {
+    conn_ = PQconnectdb(connection.toUtf8().constData());
+    if (PQstatus(conn_) != CONNECTION_OK)
+        fail(QStringLiteral("Cannot reach the server: %1")
+                 .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+    ensureConnected();
+}
+
 void PgStore::open(const QString& connection) {
     close();
-    connection_ = connection;
-    conn_ = PQconnectdb(connection.toUtf8().constData());
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-        close();
-        fail(QStringLiteral("Cannot reach the server: %1").arg(why));
-    }
     try {
-        ensureConnected();
+        connectTo(connection);
         checkFields();
     } catch (...) {
         close();
@@ -161,7 +162,7 @@ void PgStore::ensureConnected() {
         ownPid_ = 0;
         if (PQstatus(conn_) != CONNECTION_OK)
             fail(QStringLiteral("Cannot reach the server: %1")
-                     .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
+                     .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
     }
     if (ownPid_ != 0)
         return;
@@ -207,7 +208,7 @@ PgStore::Result PgStore::run(const QByteArray& sql, const QList<QByteArray>& par
                 return again;
         }
         fail(QStringLiteral("The connection to the server was lost: %1")
-                 .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
+                 .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
     }
     fail(QStringLiteral("The server refused: %1").arg(r.error()));
 }
@@ -263,7 +264,7 @@ void PgStore::scanList(const std::function<void(const Listed&)>& row) {
         const auto ask = [&] {
             if (!PQsendQuery(conn_, fetch.constData()))
                 fail(QStringLiteral("The connection to the server was lost: %1")
-                         .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
+                         .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
         };
         const auto take = [&] {
             Result r(PQgetResult(conn_));
@@ -641,11 +642,7 @@ void PgStore::rollbackBatch() {
 
 std::unique_ptr<PgStore> PgStore::connect(const QString& connection, const TableDef& def) {
     auto store = std::make_unique<PgStore>(def);
-    store->conn_ = PQconnectdb(connection.toUtf8().constData());
-    if (PQstatus(store->conn_) != CONNECTION_OK)
-        store->fail(QStringLiteral("Cannot reach the server: %1")
-                        .arg(QString::fromUtf8(PQerrorMessage(store->conn_)).trimmed()));
-    store->ensureConnected();
+    store->connectTo(connection);
     return store;
 }
 

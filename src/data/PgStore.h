@@ -61,6 +61,8 @@ public:
 private:
     class Result;
     [[noreturn]] void fail(const QString& what) const;
+    // Connects and sets the session up; the caller closes on failure.
+    void connectTo(const QString& connection);
     // Connects anew when the connection was lost (a restarted server, a pulled cable).
     void ensureConnected();
     Result run(const QByteArray& sql, const QList<QByteArray>& params = {},
@@ -75,7 +77,6 @@ private:
     static std::unique_ptr<PgStore> connect(const QString& connection, const TableDef& def);
 
     const TableDef& def_;
-    QString connection_;
     pg_conn* conn_ = nullptr;
     QByteArray table_;      // quoted
     QByteArray key_;        // quoted key column

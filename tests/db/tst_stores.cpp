@@ -19,6 +19,14 @@ namespace {
 
 PgCluster* cluster = nullptr;
 
+// Makes folder `dir` name the server database `connection`, readable by its owner only.
+bool linkToServer(const QString& dir, const QString& connection) {
+    QFile link(QDir(dir).filePath(kServerFile));
+    return link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           link.write(connection.toUtf8() + "\n") > 0;
+}
+
 // A data folder whose tables are its files, or whose connection file names a server database.
 struct Card {
     QTemporaryDir dir;
@@ -33,10 +41,7 @@ struct Card {
         server = cluster->newDatabase();
         PgStore::createTable(server, customerTableDef());
         PgStore::createTable(server, settingsTableDef());
-        QFile link(dir.filePath(kServerFile));
-        if (link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            link.write(server.toUtf8() + "\n");
+        linkToServer(dir.path(), server);
     }
     std::unique_ptr<Dataset> seat() const { return customerTable(dir.path()); }
     // Statements of another program, straight to the storage; quoted names suit both.
@@ -272,13 +277,7 @@ private slots:
         }
         // The server's folder: an empty database named.
         QTemporaryDir serverDir;
-        const QString connection = cluster->newDatabase();
-        {
-            QFile link(serverDir.filePath(kServerFile));
-            QVERIFY(
-                link.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-            link.write(connection.toUtf8());
-        }
+        QVERIFY(linkToServer(serverDir.path(), cluster->newDatabase()));
         QProcess p;
         const auto tables = [&p](const QStringList& args) {
             p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables", args);
@@ -312,6 +311,19 @@ private slots:
         QCOMPARE(p.exitCode(), 1);
         QCOMPARE(names(*customerTable(serverDir.path())),
                  (QStringList{"Ayşe Işık", "Berk", "Cem"}));
+        // init makes empty tables on a server, with the reminders on, once.
+        QTemporaryDir fresh;
+        QVERIFY(linkToServer(fresh.path(), cluster->newDatabase()));
+        QVERIFY(tables({"init", fresh.path()}).contains("on the server"));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(tables({"init", fresh.path()}).contains("already holds Veri"));
+        QCOMPARE(p.exitCode(), 1);
+        Dataset settings(settingsTableDef());
+        settings.setDirectory(fresh.path());
+        settings.open();
+        QCOMPARE(settings.recordCount(), 1);
+        QVERIFY(settings.fieldByName("Aktif")->asBoolean());
+        QCOMPARE(names(*customerTable(fresh.path())), QStringList{});
     }
 
     // A connection file others can read is refused before any connection is tried.
