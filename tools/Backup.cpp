@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "CardCopy.h"
 #include "Check.h"
 #include "CommandLine.h"
 #include "SignalCleanup.h"
@@ -130,11 +131,19 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
     made.add(partial);
     makeNewFolder(partial);
     try {
+        const CardFolder folder = CardFolder::of(dir);
         for (const TableDef* def : tableDefs()) {
             const QString to = QDir(partial).filePath(def->fileName);
             made.add(to);
             made.add(to + kJournal);
-            copyTable(QDir(dir).filePath(def->fileName), to);
+            if (!folder.onServer()) {
+                copyTable(QDir(dir).filePath(def->fileName), to);
+                continue;
+            }
+            // A server's card file comes into table files of the same kind, so that it can
+            // be restored into a folder of its own or copied back to a server.
+            SqliteStore::createFile(to, *def);
+            copyRows(folder, CardFolder{partial, {}}, *def);
         }
         requireSoundTables(partial);
     } catch (...) {
@@ -253,6 +262,12 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
                         .arg(backup, dir));
     };
     find();
+    if (CardFolder::of(dir).onServer())
+        throw Error(QStringLiteral("%1 keeps its tables on a server; a backup is not put back "
+                                   "there over them. It is a folder of table files: open it "
+                                   "with 'ravikpro-tables copy %2 NEWDIR' into an empty folder "
+                                   "(or into a folder naming an empty database on the server)")
+                        .arg(dir, QDir(backupFolder(dir)).filePath(backup)));
     const auto backupsLock = lockBackups(dir, kBackupWaitMs);
     if (!backupsLock->locked())
         throw busyError(dir);
@@ -355,7 +370,9 @@ void warnOfFutureBackups(const QString& dir) {
 const QString kBackupUsage = QStringLiteral(
     "usage: ravikpro-tables backup [--daily] DIR\n"
     "  Copies Veri.db and Ayar.db of the folder DIR into DIR/Yedekler/<date_time>/, safely\n"
-    "  even while RavikPro runs, then keeps every backup of the last 24 hours and the newest\n"
+    "  even while RavikPro runs (for a folder whose Sunucu.conf names a server: its tables\n"
+    "  there, as they were when the backup began, into the same files), then keeps every backup of "
+    "the last 24 hours and the newest\n"
     "  of each of the last 7 days and of each of the last 4 weeks. Waits while another backup\n"
     "  or a restore of DIR runs.\n"
     "  --daily  only when no backup was made today (and none is being made now)");
@@ -364,7 +381,8 @@ const QString kRestoreUsage = QStringLiteral(
     "  Puts the backup BACKUP (a name that 'backups DIR' lists) in place of the tables in\n"
     "  DIR. The current tables are first set aside into DIR/Kenara/<date_time>/ and never\n"
     "  deleted; a table SQLite cannot read is set aside byte for byte. Refused while\n"
-    "  RavikPro runs on DIR.");
+    "  RavikPro runs on DIR, and for a folder on a server: 'copy DIR/Yedekler/BACKUP NEWDIR'\n"
+    "  makes a card file of the backup in an empty folder, or on an empty database.");
 const QString kBackupsUsage = QStringLiteral("usage: ravikpro-tables backups DIR\n"
                                              "  Lists the backups in DIR/Yedekler, oldest first.");
 

@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "CommandLine.h"
 #include "ToolFiles.h"
+#include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Picture.h"
@@ -47,22 +48,35 @@ bool isIcon(const QByteArray& bytes) {
 
 const QString kCheckUsage = QStringLiteral(
     "usage: ravikpro-tables check DIR\n"
-    "  Checks Veri.db and Ayar.db in the folder DIR: intact files, the layout RavikPro\n"
-    "  expects, birthdays that read as dates and pictures that read as bitmaps (icons are\n"
-    "  counted: the picture box does not show them), and the list index (a warning when\n"
-    "  missing). Exit status 1 when a table is missing, damaged or of another layout, or a\n"
-    "  picture does not read.");
+    "  Checks Veri.db and Ayar.db in the folder DIR (or the tables on the server its\n"
+    "  Sunucu.conf names): intact files, the layout RavikPro expects, birthdays that read as\n"
+    "  dates and pictures that read as bitmaps (icons are counted: the picture box does not\n"
+    "  show them), and the list index of the files (a warning when missing). Exit status 1\n"
+    "  when a table is missing, damaged or of another layout, or a picture does not read.");
 const Syntax kCheckSyntax{
     QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
 
 } // namespace
 
-CheckReport checkTables(const QString& dir) {
-    CheckReport r;
-    r.warnings = futureBackupWarnings(dir, QDateTime::currentDateTime());
+namespace {
+
+// Whether the server holds the table of `def` in our layout; what is wrong goes into `problems`.
+// The server keeps its tables intact itself.
+bool serverTableSound(const CardFolder& folder, const TableDef& def, QStringList& problems) {
+    try {
+        folder.store(def)->open(folder.location(def));
+    } catch (const Error& e) {
+        problems << e.message();
+        return false;
+    }
+    return true;
+}
+
+// The tables in their files: intact, in our layout, with the list index.
+bool filesSound(const QString& dir, CheckReport& r) {
     tableSound(dir, settingsTableDef(), r.problems);
     if (!tableSound(dir, customerTableDef(), r.problems))
-        return r;
+        return false;
     try {
         SqliteStore store(customerTableDef());
         store.open(QDir(dir).filePath(customerTableDef().fileName));
@@ -70,6 +84,27 @@ CheckReport checkTables(const QString& dir) {
             r.warnings << QStringLiteral("%1 has no list index, so the program reads the whole "
                                          "file to open it; 'ravikpro-tables index %2' adds it")
                               .arg(customerTableDef().fileName, dir);
+    } catch (const Error& e) {
+        r.problems << e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CheckReport checkTables(const QString& dir) {
+    CheckReport r;
+    r.warnings = futureBackupWarnings(dir, QDateTime::currentDateTime());
+    try {
+        const CardFolder folder = CardFolder::of(dir);
+        if (folder.onServer()) {
+            serverTableSound(folder, settingsTableDef(), r.problems);
+            if (!serverTableSound(folder, customerTableDef(), r.problems))
+                return r;
+        } else if (!filesSound(dir, r)) {
+            return r;
+        }
     } catch (const Error& e) {
         r.problems << e.message();
         return r;

@@ -2,6 +2,7 @@
 #include "ToolFiles.h"
 #include "Verbs.h"
 
+#include "data/CardFolder.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
 
@@ -24,7 +25,14 @@ const Syntax kIndexSyntax{
 int indexMain(const QStringList& args) {
     return runVerb(kIndexSyntax, args, [](const Call& call) {
         const TableDef& def = customerTableDef();
-        const QString path = QDir(existingFolder(call.operands[0])).filePath(def.fileName);
+        const QString dir = existingFolder(call.operands[0]);
+        if (CardFolder::of(dir).onServer()) {
+            say(QStringLiteral("%1 keeps its tables on a server, which reads the list by its "
+                               "key; nothing was changed")
+                    .arg(dir));
+            return 0;
+        }
+        const QString path = QDir(dir).filePath(def.fileName);
         SqliteStore store(def);
         store.open(path);
         if (store.hasListIndex()) {

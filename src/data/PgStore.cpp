@@ -23,6 +23,8 @@ QByteArray quoteId(const QString& name) {
 // Rows a scan fetches at a time: the result stays small however large the table.
 constexpr int kFetchRows = 50000;
 constexpr int kReadAheadRows = 64;
+// Whole rows, pictures in them, a slice at a time.
+constexpr int kWholeFetchRows = 500;
 // Ids asked for in one query.
 constexpr size_t kIdsPerQuery = 10000;
 
@@ -170,7 +172,7 @@ void PgStore::ensureConnected() {
     PQsetClientEncoding(conn_, "UTF8");
     for (const QByteArray& sql :
          {QByteArray("SET DateStyle TO ISO, YMD"), QByteArray("SET extra_float_digits TO 1"),
-          "LISTEN " + channel_}) {
+          QByteArray("SET bytea_output TO hex"), "LISTEN " + channel_}) {
         const Result r(PQexec(conn_, sql.constData()));
         if (!r.ok())
             fail(QStringLiteral("Cannot use the server: %1").arg(r.error()));
@@ -223,7 +225,7 @@ void PgStore::checkFields() {
                          {def_.sqlTable().toUtf8()});
     if (r.rows() == 0)
         fail(QStringLiteral("The server holds no table named %1").arg(def_.sqlTable()));
-    QList<QByteArray> select{key_};
+    QList<QByteArray> select{key_}, whole = select;
     columnOf_.fill(-1, def_.fields.size());
     for (int i = 0; i < def_.fields.size(); ++i) {
         const FieldDef& f = def_.fields[i];
@@ -242,8 +244,10 @@ void PgStore::checkFields() {
         columnOf_[i] = int(select.size());
         select.append(f.kind == FieldKind::Graphic ? "octet_length(" + quoteId(f.name) + ')'
                                                    : quoteId(f.name));
+        whole.append(quoteId(f.name));
     }
     rowColumns_ = select.join(", ");
+    wholeColumns_ = whole.join(", ");
 }
 
 void PgStore::scanList(const std::function<void(const Listed&)>& row) {
@@ -255,46 +259,69 @@ void PgStore::scanList(const std::function<void(const Listed&)>& row) {
     const int phones = int(def_.phoneFields.size());
     std::vector<std::string_view> phoneTexts;
     phoneTexts.resize(size_t(phones));
-    // A cursor in one transaction: one consistent view, fetched a slice at a time. The next
-    // slice is asked for before this one is taken in, so the server works meanwhile.
+    // One transaction: one consistent view.
     inTransaction([&] {
-        run("DECLARE ravik_list NO SCROLL CURSOR FOR SELECT " + key_ + ", " + columns.join(", ") +
-            " FROM " + table_ + " ORDER BY " + key_);
-        const QByteArray fetch = "FETCH " + QByteArray::number(kFetchRows) + " FROM ravik_list";
-        const auto ask = [&] {
-            if (!PQsendQuery(conn_, fetch.constData()))
-                fail(QStringLiteral("The connection to the server was lost: %1")
-                         .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
-        };
-        const auto take = [&] {
-            Result r(PQgetResult(conn_));
-            while (PGresult* rest = PQgetResult(conn_))
-                PQclear(rest);
-            if (!r.ok())
-                fail(QStringLiteral("The server refused: %1").arg(r.error()));
-            return r;
-        };
-        ask();
-        try {
-            for (bool more = true; more;) {
-                const Result r = take();
-                more = r.rows() == kFetchRows;
-                if (more)
-                    ask();
+        fetchAll(
+            "SELECT " + key_ + ", " + columns.join(", ") + " FROM " + table_ + " ORDER BY " + key_,
+            kFetchRows, [&](const Result& r) {
                 for (int k = 0; k < r.rows(); ++k) {
                     for (int p = 0; p < phones; ++p)
                         phoneTexts[size_t(p)] = r.text(k, p + 2);
                     row(Listed{r.number(k, 0), r.text(k, 1), phoneTexts, r.text(k, phones + 2)});
                 }
-            }
-        } catch (...) {
-            // The slice asked for is still coming: the connection takes nothing else until then.
-            while (PGresult* rest = PQgetResult(conn_))
-                PQclear(rest);
-            throw;
-        }
-        run("CLOSE ravik_list");
+            });
     });
+}
+
+void PgStore::fetchAll(const QByteArray& query, int rows,
+                       const std::function<void(const Result&)>& slice) {
+    run("DECLARE ravik_rows NO SCROLL CURSOR FOR " + query);
+    const QByteArray fetch = "FETCH " + QByteArray::number(rows) + " FROM ravik_rows";
+    const auto ask = [&] {
+        if (!PQsendQuery(conn_, fetch.constData()))
+            fail(QStringLiteral("The connection to the server was lost: %1")
+                     .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+    };
+    const auto take = [&] {
+        Result r(PQgetResult(conn_));
+        while (PGresult* rest = PQgetResult(conn_))
+            PQclear(rest);
+        if (!r.ok())
+            fail(QStringLiteral("The server refused: %1").arg(r.error()));
+        return r;
+    };
+    ask();
+    try {
+        for (bool more = true; more;) {
+            const Result r = take();
+            more = r.rows() == rows;
+            if (more)
+                ask();
+            slice(r);
+        }
+    } catch (...) {
+        // The slice asked for is still coming: the connection takes nothing else until then.
+        while (PGresult* rest = PQgetResult(conn_))
+            PQclear(rest);
+        throw;
+    }
+    run("CLOSE ravik_rows");
+}
+
+void PgStore::readAll(const std::function<void(RowValues& row)>& row) {
+    // A snapshot: rows other seats change meanwhile come as they were when it began.
+    inTransaction(
+        [&] {
+            fetchAll("SELECT " + wholeColumns_ + " FROM " + table_ + " ORDER BY " + key_,
+                     kWholeFetchRows, [&](const Result& r) {
+                         for (int k = 0; k < r.rows(); ++k) {
+                             RowValues values = rowFrom(r, k, true);
+                             decodeTexts(def_, values);
+                             row(values);
+                         }
+                     });
+        },
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
 size_t PgStore::rowsHint() {
@@ -312,7 +339,7 @@ QByteArray PgStore::idsParam(std::span<const qint64> ids) const {
     return text + '}';
 }
 
-RowValues PgStore::rowFrom(const Result& r, int k) const {
+RowValues PgStore::rowFrom(const Result& r, int k, bool wholePictures) const {
     RowValues row(def_.fields.size());
     for (int c = 1; c < r.columns(); ++c) {
         const std::string_view v = r.text(k, c);
@@ -333,6 +360,14 @@ RowValues PgStore::rowFrom(const Result& r, int k) const {
         const QByteArray bytes(v.data(), qsizetype(v.size()));
         switch (def_.fields[i].kind) {
         case FieldKind::Graphic:
+            if (wholePictures) {
+                // bytea as hex: "\x" and two digits a byte.
+                const QByteArray picture = QByteArray::fromHex(bytes.mid(2));
+                s.blobSize = picture.size();
+                if (!picture.isEmpty())
+                    s.value = picture;
+                break;
+            }
             s.blobSize = bytes.toLongLong();
             s.blobPending = s.blobSize > 0;
             break;
@@ -466,9 +501,9 @@ QByteArray PgStore::param(int field, const Slot& s, bool& binary) const {
     }
 }
 
-void PgStore::inTransaction(const std::function<void()>& write) {
+void PgStore::inTransaction(const std::function<void()>& write, const QByteArray& begin) {
     dropReadAhead();
-    run("BEGIN");
+    run(begin);
     try {
         write();
         run("COMMIT");

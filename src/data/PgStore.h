@@ -38,6 +38,7 @@ public:
     std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {}) override;
     std::optional<RowValues> readForEdit(qint64 id) override;
     std::optional<QByteArray> readBlob(qint64 id, int field) override;
+    void readAll(const std::function<void(RowValues& row)>& row) override;
     void forEachText(
         std::span<const int> fields, std::span<const qint64> ids,
         const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) override;
@@ -68,9 +69,16 @@ private:
     Result run(const QByteArray& sql, const QList<QByteArray>& params = {},
                const QList<bool>& binary = {}, bool binaryResult = false);
     void checkFields();
-    RowValues rowFrom(const Result& r, int row) const;
+    // A row of a result of the key and the stored columns; a picture as its size, or whole
+    // when the query reads it whole.
+    RowValues rowFrom(const Result& r, int row, bool wholePictures = false) const;
     std::optional<RowValues> readOne(qint64 id, bool lock);
-    void inTransaction(const std::function<void()>& write);
+    void inTransaction(const std::function<void()>& write, const QByteArray& begin = "BEGIN");
+    // Runs a cursor over `query`, handing over each slice of `rows` as it arrives; the next
+    // slice is asked for before this one is taken in, so the server works meanwhile. Inside a
+    // transaction.
+    void fetchAll(const QByteArray& query, int rows,
+                  const std::function<void(const Result&)>& slice);
     QByteArray param(int field, const Slot& s, bool& binary) const;
     QByteArray idsParam(std::span<const qint64> ids) const;
     // Connected, for the table functions that need no table yet.
@@ -78,10 +86,11 @@ private:
 
     const TableDef& def_;
     pg_conn* conn_ = nullptr;
-    QByteArray table_;      // quoted
-    QByteArray key_;        // quoted key column
-    QByteArray rowColumns_; // the key, then each stored field (a picture by its length)
-    QList<int> columnOf_;   // field index -> result column of the row query, -1 if not stored
+    QByteArray table_;        // quoted
+    QByteArray key_;          // quoted key column
+    QByteArray rowColumns_;   // the key, then each stored field (a picture by its length)
+    QByteArray wholeColumns_; // the same, pictures whole
+    QList<int> columnOf_;     // field index -> result column of the row query, -1 if not stored
     QByteArray channel_;
     qint64 version_ = 0;
     int ownPid_ = 0;

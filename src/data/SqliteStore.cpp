@@ -191,7 +191,7 @@ void SqliteStore::checkFields() {
                    c.type.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         });
 
-    QStringList select{QStringLiteral("rowid")};
+    QStringList select{QStringLiteral("rowid")}, whole = select;
     columnOf_.fill(-1, def_.fields.size());
     for (int i = 0; i < def_.fields.size(); ++i) {
         const FieldDef& f = def_.fields[i];
@@ -210,7 +210,9 @@ void SqliteStore::checkFields() {
         select.append(f.kind == FieldKind::Graphic
                           ? QStringLiteral("length(%1)").arg(quoteId(f.name))
                           : quoteId(f.name));
+        whole.append(quoteId(f.name));
     }
+    wholeColumns_ = whole.join(QLatin1String(", "));
     readStmt_ = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
                             .arg(select.join(QLatin1String(", ")), quoteId(def_.sqlTable())));
     versionStmt_ = prepare(QStringLiteral("PRAGMA data_version"));
@@ -371,7 +373,7 @@ void appendStamp(QByteArray& stamp, sqlite3_stmt* st, int c) {
 
 } // namespace
 
-RowValues SqliteStore::rowFrom(sqlite3_stmt* st) const {
+RowValues SqliteStore::rowFrom(sqlite3_stmt* st, bool wholePictures) const {
     RowValues row(def_.fields.size());
     row.raw.reserve(512);
     for (int c = 1; c < sqlite3_column_count(st); ++c)
@@ -382,6 +384,14 @@ RowValues SqliteStore::rowFrom(sqlite3_stmt* st) const {
             continue;
         Slot& s = row[i];
         const FieldKind kind = def_.fields[i].kind;
+        if (kind == FieldKind::Graphic && wholePictures) {
+            const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                   sqlite3_column_bytes(st, c));
+            s.blobSize = bytes.size();
+            if (!bytes.isEmpty())
+                s.value = bytes;
+            continue;
+        }
         if (kind == FieldKind::Graphic) {
             s.blobSize = sqlite3_column_int64(st, c);
             s.blobPending = s.blobSize > 0;
@@ -511,6 +521,30 @@ std::optional<QByteArray> SqliteStore::readBlob(qint64 id, int field) {
         return std::nullopt;
     check(rc, "Reading a picture");
     return bytes;
+}
+
+void SqliteStore::readAll(const std::function<void(RowValues& row)>& row) {
+    dropReadAhead();
+    // One read transaction: one state of the table, however long the reading takes.
+    check(sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr), "Reading the table");
+    sqlite3_stmt* st = nullptr;
+    try {
+        st = prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                         .arg(wholeColumns_, quoteId(def_.sqlTable())));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            RowValues values = rowFrom(st, true);
+            decodeTexts(def_, values);
+            row(values);
+        }
+        check(rc, "Reading the table");
+    } catch (...) {
+        sqlite3_finalize(st);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void SqliteStore::forEachText(

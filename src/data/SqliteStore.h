@@ -40,6 +40,7 @@ public:
     std::optional<RowValues> readRow(qint64 id, std::span<const qint64> upcoming = {}) override;
     std::optional<RowValues> readForEdit(qint64 id) override;
     std::optional<QByteArray> readBlob(qint64 id, int field) override;
+    void readAll(const std::function<void(RowValues& row)>& row) override;
     void forEachText(
         std::span<const int> fields, std::span<const qint64> ids,
         const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) override;
@@ -80,7 +81,9 @@ private:
     void checkFields();
     // Whether the file's list index is ours, by its columns, so its order is storage order.
     bool listIndexUsable();
-    RowValues rowFrom(sqlite3_stmt* st) const;
+    // The row a statement of rowid and the stored columns is on; a picture as its size, or
+    // whole when the statement reads it whole.
+    RowValues rowFrom(sqlite3_stmt* st, bool wholePictures = false) const;
     // Runs and finalises a write; returns the rows it changed.
     int exec(sqlite3_stmt* st);
     [[noreturn]] void failGone() const;
@@ -102,6 +105,7 @@ private:
     bool listIndexed_ = false;
     bool idIsRowid_ = false; // the Id column is SQLite's row number
     QList<int> columnOf_;    // field index -> result column of the row query, -1 if not stored
+    QString wholeColumns_;   // the row query's columns, pictures whole
     sqlite3_stmt* readStmt_ = nullptr;
     sqlite3_stmt* versionStmt_ = nullptr;
     sqlite3_stmt* batchStmt_ = nullptr;

@@ -15,6 +15,16 @@ QVariant Store::decodeText(FieldKind kind, const char* utf8, int bytes) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+void Store::decodeTexts(const TableDef& def, RowValues& row) {
+    for (int i = 0; i < def.fields.size(); ++i) {
+        Slot& s = row[i];
+        if (s.rawAt < 0)
+            continue;
+        s.value = decodeText(def.fields[i].kind, row.raw.constData() + s.rawAt, s.rawSize);
+        s.rawAt = -1;
+    }
+}
+
 void Store::dropReadAhead() {
     aheadIds_.clear();
     aheadRows_.clear();

@@ -88,6 +88,10 @@ public:
         std::span<const int> fields, std::span<const qint64> ids,
         const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) = 0;
 
+    // Every row whole, in id order and in one consistent read, though other programs go on
+    // writing: texts decoded, pictures read. For copies and backups.
+    virtual void readAll(const std::function<void(RowValues& row)>& row) = 0;
+
     // Writes the non-empty stored fields; returns the id the storage gave.
     virtual qint64 insertRow(const RowValues& row) = 0;
     // Writes the changed fields of a row that `base` (from readForEdit) was read from. Throws,
@@ -113,6 +117,8 @@ public:
 
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
+    // Turns every text of the row kept undecoded into its value.
+    static void decodeTexts(const TableDef& def, RowValues& row);
 
 protected:
     // Rows read ahead by readRow, in ascending id order.

@@ -9,7 +9,9 @@
 #include "text/ActiveSettings.h"
 #include "text/Errors.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <memory>
 
@@ -74,6 +76,13 @@ QStringList names(Dataset& t) {
     for (t.first(); !t.eof(); t.next())
         n << t.fieldByName("Isim")->asString();
     return n;
+}
+
+// Runs the real ravikpro-tables; what it said, on either output.
+QString runTables(QProcess& p, const QStringList& args) {
+    p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables", args);
+    p.waitForFinished(60000);
+    return QString(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 void add(Dataset& t, const QString& name, const QString& tel = {}) {
@@ -279,11 +288,7 @@ private slots:
         QTemporaryDir serverDir;
         QVERIFY(linkToServer(serverDir.path(), cluster->newDatabase()));
         QProcess p;
-        const auto tables = [&p](const QStringList& args) {
-            p.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/ravikpro-tables", args);
-            p.waitForFinished(60000);
-            return QString(p.readAllStandardOutput() + p.readAllStandardError());
-        };
+        const auto tables = [&p](const QStringList& args) { return runTables(p, args); };
         const QString there = tables({"copy", files.dir.path(), serverDir.path()});
         QVERIFY2(there.contains("Copied 2 customers"), qPrintable(there));
         QCOMPARE(p.exitCode(), 0);
@@ -324,6 +329,118 @@ private slots:
         QCOMPARE(settings.recordCount(), 1);
         QVERIFY(settings.fieldByName("Aktif")->asBoolean());
         QCOMPARE(names(*customerTable(fresh.path())), QStringList{});
+    }
+
+    // Read whole for a copy or a backup, a server's table is one state of it, however many
+    // slices the rows come in and whatever other seats do meanwhile.
+    void readAllSeesOneState() {
+        const Card card(true);
+        QCOMPARE(card.sql({"INSERT INTO \"Veri\" (\"Isim\", \"Resim\") SELECT 'Müşteri ' || n, "
+                           "CASE WHEN n = 1500 THEN decode('424d00ff', 'hex') END FROM "
+                           "generate_series(1, 2000) AS n"}),
+                 QString());
+        PgStore store(customerTableDef());
+        store.open(card.server);
+        const int name = customerTableDef().indexOf("Isim"),
+                  picture = customerTableDef().indexOf("Resim");
+        QStringList seen;
+        QByteArray pictureSeen;
+        store.readAll([&](RowValues& row) {
+            if (seen.isEmpty())
+                QCOMPARE(card.sql({"DELETE FROM \"Veri\" WHERE \"Id\" IN (1500, 1999)",
+                                   "UPDATE \"Veri\" SET \"Isim\" = 'Yeni' WHERE \"Id\" = 1800",
+                                   "INSERT INTO \"Veri\" (\"Isim\") VALUES ('Sonra')"}),
+                         QString());
+            seen << row[name].value.toString();
+            if (!row[picture].value.isNull())
+                pictureSeen = row[picture].value.toByteArray();
+        });
+        QCOMPARE(seen.size(), 2000);
+        QCOMPARE(seen[1499], "Müşteri 1500");
+        QCOMPARE(seen[1799], "Müşteri 1800");
+        QCOMPARE(seen.last(), "Müşteri 2000");
+        QCOMPARE(pictureSeen, QByteArray::fromHex("424d00ff"));
+    }
+
+    // A server's card file backed up into table files at the counter, which the other verbs
+    // take as they are; the server's tables are never replaced by a restore.
+    void serverBackedUp() {
+        const Card card(true);
+        // A bitmap larger than one slice of the read, so check finds it readable.
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray picture;
+        QBuffer buffer(&picture);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "BMP"));
+        {
+            auto t = card.seat();
+            add(*t, "Ayşe Işık", "0532 111");
+            t->append();
+            t->fieldByName("Isim")->setAsString("Çetin");
+            t->fieldByName("DogumGunu")->setAsString("31.02.1990");
+            t->fieldByName("Resim")->setBytes(picture);
+            t->post();
+        }
+        QProcess p;
+        const QString dir = card.dir.path();
+        const QString made = runTables(p, {"backup", dir});
+        QCOMPARE(p.exitCode(), 0);
+        const QString backup = made.section("Backup made: ", 1).trimmed();
+        QVERIFY2(QFile::exists(QDir(backup).filePath("Veri.db")), qPrintable(made));
+        QVERIFY(!QFile::exists(QDir(backup).filePath(kServerFile)));
+        {
+            auto b = customerTable(backup);
+            QCOMPARE(names(*b), (QStringList{"Ayşe Işık", "Çetin"}));
+            b->last();
+            QCOMPARE(b->fieldByName("Id")->asString(), "2");
+            QCOMPARE(b->fieldByName("DogumGunu")->asString(), "31.02.1990");
+            QCOMPARE(b->fieldByName("Resim")->bytes(), picture);
+        }
+        const QString name = QFileInfo(backup).fileName();
+        QVERIFY(runTables(p, {"backups", dir}).startsWith(name));
+        // The day after a mistake, the backup becomes a card file of its own.
+        const QString refused = runTables(p, {"restore", dir, name});
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(refused.contains("copy " + backup), qPrintable(refused));
+        QCOMPARE(names(*card.seat()), (QStringList{"Ayşe Işık", "Çetin"}));
+        QTemporaryDir restored;
+        QVERIFY(runTables(p, {"copy", backup, restored.path()}).contains("Copied 2 customers"));
+        QCOMPARE(names(*customerTable(restored.path())), (QStringList{"Ayşe Işık", "Çetin"}));
+
+        const QString checked = runTables(p, {"check", dir});
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(checked.contains("Customers: 2") && checked.contains("Unreadable birthdays: 1") &&
+                     checked.contains("All is well"),
+                 qPrintable(checked));
+        const QString exported = runTables(p, {"export", "--csv", "-", dir});
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(exported.contains("Ayşe Işık") && exported.contains("0532 111"),
+                 qPrintable(exported));
+        QVERIFY(runTables(p, {"index", dir}).contains("nothing was changed"));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    // A server that cannot be reached, or holds no card file: backup and check fail aloud, and
+    // no half-made backup is left among the real ones.
+    void serverAwayOnBackup() {
+        QTemporaryDir dir;
+        QVERIFY(linkToServer(dir.path(), cluster->newDatabase()));
+        QProcess p;
+        for (const QStringList& args :
+             {QStringList{"backup", dir.path()}, QStringList{"check", dir.path()}}) {
+            const QString said = runTables(p, args);
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(said.contains("no table named Veri"), qPrintable(said));
+        }
+        QCOMPARE(QDir(dir.filePath("Yedekler"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{});
+        QFile::remove(dir.filePath(kServerFile));
+        QVERIFY(linkToServer(dir.path(), cluster->connection("yok")));
+        const QString said = runTables(p, {"backup", dir.path()});
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(said.contains("Cannot reach the server"), qPrintable(said));
     }
 
     // A connection file others can read is refused before any connection is tried.

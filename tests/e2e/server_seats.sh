@@ -66,4 +66,17 @@ wait_exit
 wmctrl -i -c "$a"
 app_pid=$a_pid
 wait_exit
+
+# The day's first start at a counter backs the server's card file up into the counter's folder.
+rm -rf "$work/Yedekler"
+"$bin/ravikpro-launch" "$work" >"$work.log" 2>&1 &
+app_pid=$!
+c=$(wait_window "RavikPro 1.1")
+backup=$(find "$work/Yedekler" -name Veri.db)
+[ -n "$backup" ] || fail "the launcher made no backup of the server's card file"
+[ "$(sqlite3 "$backup" "SELECT count(*) FROM Veri WHERE Isim = 'Sunucu' OR Resim IS NOT NULL")" = \
+    "$(pq "SELECT count(*) FROM \"Veri\" WHERE \"Isim\" = 'Sunucu' OR \"Resim\" IS NOT NULL")" ] ||
+    fail "the backup is not the server's card file"
+wmctrl -i -c "$c"
+wait_exit
 echo "PASS server_seats"
