@@ -56,10 +56,6 @@ const QString kCheckUsage = QStringLiteral(
 const Syntax kCheckSyntax{
     QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
 
-} // namespace
-
-namespace {
-
 // Whether the server holds the table of `def` in our layout; what is wrong goes into `problems`.
 // The server keeps its tables intact itself.
 bool serverTableSound(const CardFolder& folder, const TableDef& def, QStringList& problems) {
@@ -72,18 +68,17 @@ bool serverTableSound(const CardFolder& folder, const TableDef& def, QStringList
     return true;
 }
 
-// The tables in their files: intact, in our layout, with the list index.
-bool filesSound(const QString& dir, CheckReport& r) {
-    tableSound(dir, settingsTableDef(), r.problems);
-    if (!tableSound(dir, customerTableDef(), r.problems))
-        return false;
+// Whether the customers' table opens, warning when it has no list index: opening then reads
+// the whole table.
+bool listIndexed(const CardFolder& folder, CheckReport& r) {
+    const TableDef& def = customerTableDef();
     try {
-        SqliteStore store(customerTableDef());
-        store.open(QDir(dir).filePath(customerTableDef().fileName));
-        if (!store.hasListIndex())
+        const auto store = folder.store(def);
+        store->open(folder.location(def));
+        if (!store->hasListIndex())
             r.warnings << QStringLiteral("%1 has no list index, so the program reads the whole "
-                                         "file to open it; 'ravikpro-tables index %2' adds it")
-                              .arg(customerTableDef().fileName, dir);
+                                         "table to open it; 'ravikpro-tables index %2' adds it")
+                              .arg(folder.tableName(def), folder.dir);
     } catch (const Error& e) {
         r.problems << e.message();
         return false;
@@ -100,11 +95,14 @@ CheckReport checkTables(const QString& dir) {
         const CardFolder folder = CardFolder::of(dir);
         if (folder.onServer()) {
             serverTableSound(folder, settingsTableDef(), r.problems);
-            if (!serverTableSound(folder, customerTableDef(), r.problems))
+        } else {
+            tableSound(dir, settingsTableDef(), r.problems);
+            if (!tableSound(dir, customerTableDef(), r.problems))
                 return r;
-        } else if (!filesSound(dir, r)) {
-            return r;
         }
+        // Opening the customers' table also tells whether the server holds it in our layout.
+        if (!listIndexed(folder, r))
+            return r;
     } catch (const Error& e) {
         r.problems << e.message();
         return r;

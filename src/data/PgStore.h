@@ -53,6 +53,11 @@ public:
     void commitBatch(qint64 lastId = 0) override;
     void rollbackBatch() override;
 
+    // Whether the primary key holds the list's columns, and making it so for a table made
+    // before it did (the list is then read from the key's index alone).
+    bool hasListIndex() override;
+    void addListIndex() override;
+
     // Creates the table of `def` on the server of `connection`, with the trigger that tells the
     // other seats; refuses when it exists. Whether it exists, and dropping it again.
     static void createTable(const QString& connection, const TableDef& def);
@@ -73,6 +78,10 @@ private:
     // when the query reads it whole.
     RowValues rowFrom(const Result& r, int row, bool wholePictures = false) const;
     std::optional<RowValues> readOne(qint64 id, bool lock);
+    // COPY of a query's rows to this program; the rows are then taken with PQgetCopyData.
+    void startCopy(const QByteArray& sql);
+    // Ends a copy, taking in what is left of it; with `check`, throws when it failed.
+    void endCopy(bool check = false);
     void inTransaction(const std::function<void()>& write, const QByteArray& begin = "BEGIN");
     // Runs a cursor over `query`, handing over each slice of `rows` as it arrives; the next
     // slice is asked for before this one is taken in, so the server works meanwhile. Inside a

@@ -52,9 +52,9 @@ public:
     qint64 dataVersion() override;
 
     // Whether the file has the list index (see TableDef::listIndex).
-    bool hasListIndex() const { return listIndexed_; }
+    bool hasListIndex() override { return listIndexed_; }
     // Adds the list index to a file made without it; in one transaction.
-    void addListIndex();
+    void addListIndex() override;
 
     // Filling a new table: one transaction for many rows, so that all are written or none.
     void beginBatch() override;

@@ -111,6 +111,11 @@ public:
     virtual void commitBatch(qint64 lastId = 0) = 0;
     virtual void rollbackBatch() = 0;
 
+    // Whether the table has the index the list is read through, and adding it to a table made
+    // without it.
+    virtual bool hasListIndex() = 0;
+    virtual void addListIndex() = 0;
+
     // A socket that becomes readable when another program may have stored something (the
     // server's notifications); -1 when the store has none and changes show on the next look.
     virtual int changeSocket() const { return -1; }

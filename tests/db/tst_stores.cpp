@@ -417,8 +417,37 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QVERIFY2(exported.contains("Ayşe Işık") && exported.contains("0532 111"),
                  qPrintable(exported));
-        QVERIFY(runTables(p, {"index", dir}).contains("nothing was changed"));
+        QVERIFY(runTables(p, {"index", dir}).contains("already has its list index"));
         QCOMPARE(p.exitCode(), 0);
+    }
+
+    // A server table made before its key held the list's columns: check says so, and index
+    // mends it with every customer and the numbering kept.
+    void olderServerTableIndexed() {
+        const Card card(true);
+        QCOMPARE(card.sql({"INSERT INTO \"Veri\" (\"Isim\", \"Tel1\") VALUES ('Ayşe', '0532'), "
+                           "('Berk', NULL)",
+                           "ALTER TABLE \"Veri\" DROP CONSTRAINT \"Veri_pkey\", ADD PRIMARY KEY "
+                           "(\"Id\")"}),
+                 QString());
+        QProcess p;
+        const QString dir = card.dir.path();
+        QVERIFY(runTables(p, {"check", dir}).contains("Veri has no list index"));
+        QVERIFY(
+            runTables(p, {"index", dir}).contains("Added the list index to Veri on the server"));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(runTables(p, {"index", dir}).contains("nothing was changed"));
+        const QString checked = runTables(p, {"check", dir});
+        QVERIFY2(!checked.contains("list index") && checked.contains("All is well"),
+                 qPrintable(checked));
+        auto t = card.seat();
+        QCOMPARE(names(*t), (QStringList{"Ayşe", "Berk"}));
+        t->setFilterText("[Isim]='0532*'");
+        t->setFiltered(true);
+        QCOMPARE(names(*t), QStringList{"Ayşe"});
+        t->setFiltered(false);
+        add(*t, "Cem");
+        QCOMPARE(t->fieldByName("Id")->asString(), "3");
     }
 
     // A server that cannot be reached, or holds no card file: backup and check fail aloud, and
