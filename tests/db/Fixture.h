@@ -2,11 +2,16 @@
 
 #include "CustomerTable.h"
 #include "data/BalanceRule.h"
+#include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/PgStore.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,16 +20,40 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
-// A folder with fresh, empty Veri.db and Ayar.db.
+// A folder with fresh, empty Veri.db and Ayar.db; or, while a suite runs on a server, a folder
+// whose connection file names a new database holding the two tables.
 struct TempTables {
+    // Set by a suite that runs on a server too: a new, empty database, and running SQL on one
+    // (the error, empty for none).
+    static inline std::function<QString()> serverDatabase;
+    static inline std::function<QString(const QString& connection, const QString& sql)> serverSql;
+
     QTemporaryDir dir;
+    QString server;
     TempTables() {
-        ravik::SqliteStore::createFile(path("Veri.db"), ravik::customerTableDef());
-        ravik::SqliteStore::createFile(path("Ayar.db"), ravik::settingsTableDef());
+        if (!serverDatabase) {
+            ravik::SqliteStore::createFile(path("Veri.db"), ravik::customerTableDef());
+            ravik::SqliteStore::createFile(path("Ayar.db"), ravik::settingsTableDef());
+            return;
+        }
+        server = serverDatabase();
+        ravik::PgStore::createTable(server, ravik::customerTableDef());
+        ravik::PgStore::createTable(server, ravik::settingsTableDef());
+        QFile link(path(ravik::kServerFile));
+        if (!link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            link.write(server.toUtf8()) <= 0)
+            qFatal("cannot write the connection file");
     }
+    bool onServer() const { return !server.isEmpty(); }
     QString path(const QString& file) const { return dir.filePath(file); }
+    // Where the store says a table of the folder is: its file, or its name on the server.
+    QString where(const QString& file) const {
+        return onServer() ? QFileInfo(file).completeBaseName() : path(file);
+    }
 
     std::unique_ptr<ravik::Dataset> customers() const { return customerTable(dir.path()); }
     std::unique_ptr<ravik::Dataset> settings() const {
@@ -91,8 +120,31 @@ private:
     bool open_ = false;
 };
 
+// The statement as the server takes it: the tables' and fields' names quoted, since the server
+// folds unquoted names to lower case, and the blob in place of each '?'.
+inline QString forServer(QString sql, const QByteArray& blob) {
+    for (const ravik::TableDef* def : {&ravik::customerTableDef(), &ravik::settingsTableDef()}) {
+        QStringList names{def->sqlTable()};
+        for (const ravik::FieldDef& f : def->fields)
+            names << f.name;
+        for (const QString& name : names)
+            sql.replace(QRegularExpression("(?<![\\w\"'])" + name + "(?![\\w\"'])"),
+                        '"' + name + '"');
+    }
+    return sql.replace('?', "decode('" + blob.toHex() + "', 'hex')");
+}
+
 inline void TempTables::sql(const QString& file, const QStringList& statements,
                             const QByteArray& blob) const {
+    if (onServer()) {
+        // One connection for all: one each would take longer than the statements.
+        QStringList all;
+        for (const QString& s : statements)
+            all << forServer(s, blob);
+        const QString error = serverSql(server, all.join(";\n"));
+        QVERIFY2(error.isEmpty(), qPrintable(statements.join("; ") + ": " + error));
+        return;
+    }
     const OtherProgram other(path(file));
     QVERIFY(other.isOpen());
     for (const QString& s : statements) {

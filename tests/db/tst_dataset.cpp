@@ -1,5 +1,6 @@
 // The customer table's editing model, balance, text forms, filter and durability.
 #include "Fixture.h"
+#include "PgCluster.h"
 
 #include "data/DataSource.h"
 #include "data/TableError.h"
@@ -12,6 +13,16 @@
 #include <csignal>
 
 using namespace ravik;
+
+static std::unique_ptr<PgCluster> cluster;
+
+// For a case about the table files themselves.
+#define FILES_ONLY(why)                                                                            \
+    do {                                                                                           \
+        QFETCH_GLOBAL(bool, server);                                                               \
+        if (server)                                                                                \
+            QSKIP(why);                                                                            \
+    } while (false)
 
 // The names the view shows after the search box's filter for `typed`, walked in order.
 static QStringList searched(Dataset& t, const QString& typed) {
@@ -59,6 +70,36 @@ private:
     }
 
 private slots:
+    // Every case runs on table files and on a PostgreSQL server; the few that are about the
+    // files themselves say so and skip the server.
+    void initTestCase_data() {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("files") << false;
+        QTest::newRow("server") << true;
+    }
+    void initTestCase() {
+        cluster = std::make_unique<PgCluster>();
+        QVERIFY2(cluster->isUp(), qPrintable(cluster->error()));
+        TempTables::serverSql = &PgCluster::exec;
+    }
+    void init() {
+        QFETCH_GLOBAL(bool, server);
+        TempTables::serverDatabase = nullptr;
+        if (server)
+            TempTables::serverDatabase = [] {
+                // A schema each, in one database: quicker to make than a database each.
+                static const QString database = cluster->newDatabase();
+                static int made = 0;
+                const QString schema = QString("kart%1").arg(++made);
+                PgCluster::exec(database, "CREATE SCHEMA " + schema);
+                return database + " options='-c search_path=" + schema + "'";
+            };
+    }
+    void cleanupTestCase() {
+        TempTables::serverDatabase = nullptr;
+        cluster.reset();
+    }
+
     void editingModel_data() {
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("script");
@@ -518,6 +559,7 @@ private slots:
             << false;
     }
     void sameViewWithOrWithoutListIndex() {
+        FILES_ONLY("the list index of the files");
         QFETCH(QStringList, change);
         QFETCH(bool, indexed);
         TempTables tt;
@@ -646,7 +688,7 @@ private slots:
         QFETCH(QString, field);
         TempTables tt;
         tt.addCustomers({"Ali"});
-        tt.sql("Ayar.db", {"INSERT INTO Ayar (Gun, Aktif) VALUES (1, 1)"});
+        tt.sql("Ayar.db", {"INSERT INTO Ayar (Gun, Aktif) VALUES (1, true)"});
         auto t = file == "Veri.db" ? tt.customers() : tt.settings();
         EventLog log(t.get());
         t->edit();
@@ -659,7 +701,7 @@ private slots:
         } catch (const TableError& e) {
             QCOMPARE(e.message(), QString("%1: Cannot write to %2: the record is no longer in the "
                                           "table (another program deleted it)")
-                                      .arg(t->objectName(), tt.path(file)));
+                                      .arg(t->objectName(), tt.where(file)));
         }
         // Still in edit with what was typed, ready to be copied or cancelled.
         QCOMPARE(t->state(), Dataset::State::Edit);
@@ -671,6 +713,7 @@ private slots:
     // Two programs on the same files: each post of either survives; a post that meets the
     // other's open transaction waits a moment, then fails clearly with the record still in edit.
     void twoProgramsAtOnce() {
+        FILES_ONLY("SQLite's lock on the file");
         TempTables tt;
         tt.addCustomers({"Ali", "Berk"});
         auto mine = tt.customers();
@@ -817,7 +860,7 @@ private slots:
                      QString("Table1: Cannot write to %1: another program changed this record "
                              "since the edit began (cancel to see the stored version); nothing "
                              "was written")
-                         .arg(tt.path("Veri.db")));
+                         .arg(tt.where("Veri.db")));
         }
         QCOMPARE(t->state(), Dataset::State::Edit);
         QCOMPARE(t->fieldByName("Adres")->asString(), QString("ilk mine"));
@@ -861,21 +904,19 @@ private slots:
         tt.sql("Veri.db",
                {"INSERT INTO Veri (Isim) VALUES ('Dilek')", "DELETE FROM Veri WHERE Isim = 'Ali'",
                 "UPDATE Veri SET Tel1 = '9' WHERE Isim = 'Berk'"});
-        t->refresh();
+        // A server's notification may take a moment to arrive.
+        QTRY_COMPARE((t->refresh(), t->viewName(2)), QString("Dilek"));
         QCOMPARE(t->recordCount(), 3);
-        QCOMPARE(t->viewName(2), QString("Dilek"));
         QCOMPARE(t->recNo(), 1);
         QCOMPARE(t->fieldByName("Tel1")->asString(), QString("9"));
         // The current customer removed: its neighbour becomes current.
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Berk'"});
-        t->refresh();
-        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Can"));
+        QTRY_COMPARE((t->refresh(), t->fieldByName("Isim")->asString()), QString("Can"));
         // The filter stays on.
         t->setFilterText("[Isim]='D*'");
         t->setFiltered(true);
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim) VALUES ('Deniz'), ('Ece')"});
-        t->refresh();
-        QCOMPARE(t->recordCount(), 2);
+        QTRY_COMPARE((t->refresh(), t->recordCount()), 2);
         QCOMPARE(t->viewName(1), QString("Deniz"));
     }
 
@@ -895,7 +936,8 @@ private slots:
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Can'"});
         QVERIFY_THROWS_EXCEPTION(TableError, t->edit());
         QCOMPARE(t->state(), Dataset::State::Browse);
-        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Ali"));
+        // The view leaves it once the program is idle, whether or not the server's news came.
+        QTRY_COMPARE(t->fieldByName("Isim")->asString(), QString("Ali"));
     }
 
     void deleteOfARowChangedElsewhere() {
@@ -914,8 +956,14 @@ private slots:
     // A foreign-made table whose trigger drops inserts: the new customer is not reported stored.
     void insertThatStorageDropped() {
         TempTables tt;
-        tt.sql("Veri.db", {"CREATE TRIGGER drop_all BEFORE INSERT ON Veri "
-                           "BEGIN SELECT RAISE(IGNORE); END"});
+        if (tt.onServer())
+            tt.sql("Veri.db", {"CREATE FUNCTION drop_all() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN RETURN NULL; END $$",
+                               "CREATE TRIGGER drop_all BEFORE INSERT ON Veri FOR EACH ROW "
+                               "EXECUTE FUNCTION drop_all()"});
+        else
+            tt.sql("Veri.db", {"CREATE TRIGGER drop_all BEFORE INSERT ON Veri "
+                               "BEGIN SELECT RAISE(IGNORE); END"});
         auto t = tt.customers();
         t->append();
         t->fieldByName("Isim")->setAsString("Kerem");
@@ -926,6 +974,7 @@ private slots:
 
     // A restore or a deleted folder while the program runs: the save says so.
     void tableFileReplaced() {
+        FILES_ONLY("the table file replaced");
         TempTables tt;
         tt.addCustomers({"Ali"});
         auto t = tt.customers();
@@ -944,6 +993,7 @@ private slots:
     }
 
     void postSurvivesKill() {
+        FILES_ONLY("the file's journal");
         TempTables tt;
         QProcess child;
         child.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/post_and_wait",
