@@ -263,6 +263,12 @@ void PgStore::checkFields() {
     }
     rowColumns_ = select.join(", ");
     wholeColumns_ = whole.join(", ");
+    // A role that may only read (or a standby) gets a table that says so before any typing.
+    readOnly_ = run("SELECT has_table_privilege($1, 'INSERT') AND has_table_privilege($1, "
+                    "'UPDATE') AND has_table_privilege($1, 'DELETE') AND "
+                    "current_setting('transaction_read_only') = 'off'",
+                    {table_})
+                    .text(0, 0) != "t";
 }
 
 namespace {

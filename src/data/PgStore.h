@@ -30,7 +30,7 @@ public:
     void open(const QString& connection) override;
     void close() override;
     bool isOpen() const override { return conn_ != nullptr; }
-    bool isReadOnly() const override { return false; }
+    bool isReadOnly() const override { return readOnly_; }
     qint64 largestValue() const override;
 
     void scanList(const std::function<void(const Listed& row)>& row) override;
@@ -103,6 +103,7 @@ private:
     QByteArray channel_;
     qint64 version_ = 0;
     int ownPid_ = 0;
+    bool readOnly_ = false; // the role may not write the table, or the server takes no writes
     QByteArray batchSql_;
     QList<int> batchFields_;
 };

@@ -472,6 +472,31 @@ private slots:
         QVERIFY2(said.contains("Cannot reach the server"), qPrintable(said));
     }
 
+    // A counter whose role may only read sees the customers and is told it cannot change
+    // them before anything is typed; a service name from libpq's service file is a connection.
+    void readOnlyRoleThroughAService() {
+        const Card card(true);
+        add(*card.seat(), "Ali");
+        QCOMPARE(card.sql({"CREATE ROLE okur LOGIN", "GRANT SELECT ON \"Veri\", \"Ayar\" TO okur"}),
+                 QString());
+        QTemporaryDir counter;
+        QFile services(counter.filePath("pg_service.conf"));
+        QVERIFY(services.open(QIODevice::WriteOnly));
+        services.write(
+            "[dukkan]\n" +
+            QString(card.server).replace("user=postgres", "user=okur").replace(' ', '\n').toUtf8() +
+            "\n");
+        services.close();
+        qputenv("PGSERVICEFILE", QFile::encodeName(services.fileName()));
+        QVERIFY(linkToServer(counter.path(), "service=dukkan"));
+        auto t = customerTable(counter.path());
+        QCOMPARE(names(*t), QStringList{"Ali"});
+        QVERIFY(!t->canModify());
+        QVERIFY(errorOf([&] { t->edit(); }).contains("read-only"));
+        QCOMPARE(t->state(), Dataset::State::Browse);
+        qunsetenv("PGSERVICEFILE");
+    }
+
     // A connection file others can read is refused before any connection is tried.
     void connectionFileKeptPrivate() {
         const Card card(true);
