@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 
 namespace ravik {
@@ -145,6 +144,11 @@ void PgStore::fail(const QString& what) const {
     throw TableError(def_.component, what);
 }
 
+QString PgStore::lostReason() const {
+    return QStringLiteral("The connection to the server was lost: %1")
+        .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified());
+}
+
 void PgStore::connectTo(const QString& connection) {
     conn_ = PQconnectdb(connection.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK)
@@ -224,8 +228,7 @@ PgStore::Result PgStore::run(const QByteArray& sql, const QList<QByteArray>& par
             if (again.ok())
                 return again;
         }
-        fail(QStringLiteral("The connection to the server was lost: %1")
-                 .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+        fail(lostReason());
     }
     fail(QStringLiteral("The server refused: %1").arg(r.error()));
 }
@@ -273,6 +276,11 @@ void PgStore::checkFields() {
 
 namespace {
 
+// What is not COPY's binary form.
+struct BadCopy {
+    const char* what;
+};
+
 // Reads COPY's binary form (a header, then per row a 16-bit field count and per field a 32-bit
 // length, -1 for none, and the bytes), one message at a time.
 class BinaryRows {
@@ -284,11 +292,11 @@ public:
         if (!headerRead_) {
             static constexpr char kSignature[] = "PGCOPY\n\377\r\n";
             if (bytes < 19 || std::memcmp(message, kSignature, 11) != 0)
-                throw std::runtime_error("no COPY header");
+                throw BadCopy{"no COPY header"};
             at_ += 15; // the signature and the flags
             const auto extension = number<qint32>();
             if (extension < 0 || end_ - at_ < extension)
-                throw std::runtime_error("a header cut short");
+                throw BadCopy{"a header cut short"};
             at_ += extension;
             headerRead_ = true;
         }
@@ -296,7 +304,7 @@ public:
         if (count == -1)
             return false;
         if (count != qint16(fields.size()))
-            throw std::runtime_error("another number of columns");
+            throw BadCopy{"another number of columns"};
         for (std::string_view& field : fields) {
             const auto size = number<qint32>();
             if (size < 0) {
@@ -304,7 +312,7 @@ public:
                 continue;
             }
             if (end_ - at_ < size)
-                throw std::runtime_error("a field past its row");
+                throw BadCopy{"a field past its row"};
             field = std::string_view(at_, size_t(size));
             at_ += size;
         }
@@ -312,7 +320,7 @@ public:
     }
     template <typename T> T number() {
         if (end_ - at_ < qsizetype(sizeof(T)))
-            throw std::runtime_error("a row cut short");
+            throw BadCopy{"a row cut short"};
         T n = qFromBigEndian<T>(at_);
         at_ += sizeof(T);
         return n;
@@ -327,8 +335,9 @@ private:
 } // namespace
 
 void PgStore::scanList(const std::function<void(const Listed&)>& row) {
-    QList<QByteArray> columns{key_, def_.nameField.isEmpty() ? QByteArray("NULL")
-                                                             : quoteId(def_.nameField)};
+    // The key as 8 bytes, whatever integer the table keeps it in.
+    QList<QByteArray> columns{
+        key_ + "::bigint", def_.nameField.isEmpty() ? QByteArray("NULL") : quoteId(def_.nameField)};
     for (const QString& phone : def_.phoneFields)
         columns.append(quoteId(phone));
     columns.append(def_.scanField.isEmpty() ? QByteArray("NULL") : quoteId(def_.scanField));
@@ -348,15 +357,15 @@ void PgStore::scanList(const std::function<void(const Listed&)>& row) {
             const std::unique_ptr<char, void (*)(void*)> held(message, PQfreemem);
             if (!rows.take(message, bytes, fields))
                 continue;
-            qint64 id = 0;
-            if (fields[0].size() == sizeof id)
-                id = qFromBigEndian<qint64>(fields[0].data());
+            if (fields[0].size() != sizeof(qint64))
+                throw BadCopy{"a key not of 8 bytes"};
+            const auto id = qFromBigEndian<qint64>(fields[0].data());
             row(Listed{id, fields[1], std::span(fields).subspan(2, phones), fields.back()});
         }
-    } catch (const std::runtime_error& e) {
+    } catch (const BadCopy& e) {
         endCopy();
         fail(QStringLiteral("The server sent the list in a form not expected: %1")
-                 .arg(QString::fromLatin1(e.what())));
+                 .arg(QString::fromLatin1(e.what)));
     } catch (...) {
         endCopy();
         throw;
@@ -375,8 +384,7 @@ void PgStore::startCopy(const QByteArray& sql) {
             fail(QStringLiteral("The server refused: %1").arg(r.error()));
         // As run() does: a statement of its own is tried once more on a new connection.
         if (!outside || attempt > 0)
-            fail(QStringLiteral("The connection to the server was lost: %1")
-                     .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+            fail(lostReason());
         ensureConnected();
     }
 }
@@ -396,10 +404,8 @@ void PgStore::endCopy(bool check) {
         }
     }
     if (check && !ok)
-        fail(PQstatus(conn_) == CONNECTION_OK
-                 ? QStringLiteral("The server refused: %1").arg(why)
-                 : QStringLiteral("The connection to the server was lost: %1")
-                       .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+        fail(PQstatus(conn_) == CONNECTION_OK ? QStringLiteral("The server refused: %1").arg(why)
+                                              : lostReason());
 }
 
 void PgStore::fetchAll(const QByteArray& query, int rows,
@@ -408,8 +414,7 @@ void PgStore::fetchAll(const QByteArray& query, int rows,
     const QByteArray fetch = "FETCH " + QByteArray::number(rows) + " FROM ravik_rows";
     const auto ask = [&] {
         if (!PQsendQuery(conn_, fetch.constData()))
-            fail(QStringLiteral("The connection to the server was lost: %1")
-                     .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+            fail(lostReason());
     };
     const auto take = [&] {
         Result r(PQgetResult(conn_));

@@ -67,6 +67,8 @@ public:
 private:
     class Result;
     [[noreturn]] void fail(const QString& what) const;
+    // Why the last call failed, the connection being gone.
+    QString lostReason() const;
     // Connects and sets the session up; the caller closes on failure.
     void connectTo(const QString& connection);
     // Connects anew when the connection was lost (a restarted server, a pulled cable).
