@@ -7,7 +7,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/home"
 cp "$bin/ravikpro-launch" "$bin/ravikpro-tables" "$work/bin/"
-printf '#!/bin/sh\npwd > "$HOME/started-in"\n' > "$work/bin/ravikpro"
+# Started for an error box, it notes the error instead.
+printf '#!/bin/sh\nif [ -n "${RAVIKPRO_LAUNCH_ERROR:-}" ]; then echo "$RAVIKPRO_LAUNCH_ERROR" >> "$HOME/boxes"; exit 0; fi\npwd > "$HOME/started-in"\n' >"$work/bin/ravikpro"
 chmod +x "$work/bin/ravikpro"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -36,4 +37,14 @@ status=0
 (cd "$work" && HOME=$work/home "$work/bin/ravikpro-launch" -- -x)
 [ "$(cat "$work/home/started-in")" = "$work/-x" ] || fail "'-- -x' started in $(cat "$work/home/started-in")"
 [ -f "$work/-x/Veri.db" ] || fail "no tables in -x"
+# A folder on a server that cannot be reached: no tables made here, no backup, and no box of
+# the launcher's on a desktop, since the program says so itself as it opens.
+mkdir -m 700 "$work/counter"
+(umask 077 && echo "host=$work/no-server dbname=dukkan" >"$work/counter/Sunucu.conf")
+said=$(HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" "$work/counter" 2>&1) ||
+    fail "the launcher failed: $said"
+[ "$(cat "$work/home/started-in")" = "$work/counter" ] || fail "not started on the server folder"
+case $said in *"Cannot reach the server"*) ;; *) fail "the launcher said: $said" ;; esac
+[ ! -e "$work/home/boxes" ] || fail "a box of the launcher's: $(cat "$work/home/boxes")"
+[ ! -e "$work/counter/Veri.db" ] || fail "tables made beside the connection file"
 echo "launcher: ok"
