@@ -57,12 +57,34 @@ public:
     QString error() const { return error_; }
 
     bool start() {
-        up_ = tool(
-            "pg_ctl",
-            {"-D", data(), "-l", dir_.filePath("log"), "-w", "-o",
-             QString("-k %1 -p %2 -c listen_addresses='' -c fsync=off").arg(dir_.path()).arg(port_),
-             "start"});
+        QString options =
+            QString("-k %1 -p %2 -c fsync=off -c listen_addresses=").arg(dir_.path()).arg(port_);
+        options += tcp_ ? "127.0.0.1" : "''";
+        if (tls_)
+            options += QString(" -c ssl=on -c ssl_cert_file=%1 -c ssl_key_file=%2")
+                           .arg(dir_.filePath("server.crt"), dir_.filePath("server.key"));
+        up_ = tool("pg_ctl",
+                   {"-D", data(), "-l", dir_.filePath("log"), "-w", "-o", options, "start"});
         return up_;
+    }
+    // Listens on 127.0.0.1 too, with TLS (a certificate of its own) or without; restarts.
+    bool listenOnTcp(bool tls) {
+        if (tls && !QFile::exists(dir_.filePath("server.key")) &&
+            !tool("/usr/bin/openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                   "/CN=localhost", "-keyout", dir_.filePath("server.key"), "-out",
+                   dir_.filePath("server.crt")}))
+            return false;
+        tcp_ = true;
+        tls_ = tls;
+        return stop() && start();
+    }
+    // Through 127.0.0.1, as listenOnTcp lets, with libpq's sslmode.
+    QString tcpConnection(const QString& database, const QString& sslmode) const {
+        return QString(
+                   "host=127.0.0.1 port=%1 user=postgres dbname=%2 sslmode=%3 connect_timeout=5")
+            .arg(port_)
+            .arg(database, sslmode);
     }
     // Fast, as a power cut or a restart would: sessions are cut off.
     bool stop() {
@@ -103,12 +125,14 @@ public:
 
 private:
     QString data() const { return dir_.filePath("data"); }
+    // One of the server's programs, or one named by its path, run as the server's user.
     bool tool(const QString& name, const QStringList& args) {
+        const QString program = name.startsWith('/') ? name : bin_ + name;
         QProcess p;
         if (asPostgres_)
-            p.start("runuser", QStringList{"-u", "postgres", "--", bin_ + name} + args);
+            p.start("runuser", QStringList{"-u", "postgres", "--", program} + args);
         else
-            p.start(bin_ + name, args);
+            p.start(program, args);
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit ||
             p.exitCode() != 0) {
             error_ = name + ": " + p.readAllStandardError() + p.readAllStandardOutput();
@@ -119,7 +143,7 @@ private:
 
     QTemporaryDir dir_{"/tmp/ravik-pg-XXXXXX"};
     QString bin_, error_;
-    bool asPostgres_ = false, up_ = false;
+    bool asPostgres_ = false, up_ = false, tcp_ = false, tls_ = false;
     int port_ = 0;
     int databases_ = 0;
 };

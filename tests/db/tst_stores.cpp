@@ -497,6 +497,24 @@ private slots:
         qunsetenv("PGSERVICEFILE");
     }
 
+    // TLS as the connection asks: sslmode=require is refused by a server without TLS, and works
+    // with one that has it. After the other server cases: the server then listens on 127.0.0.1
+    // too.
+    void tlsAsTheConnectionAsks() {
+        const QString database = cluster->newDatabase().section("dbname=", 1).section(' ', 0, 0);
+        QVERIFY2(cluster->listenOnTcp(false), qPrintable(cluster->error()));
+        QTemporaryDir plain;
+        QVERIFY(linkToServer(plain.path(), cluster->tcpConnection(database, "require")));
+        const QString refused = errorOf([&] { customerTable(plain.path()); });
+        QVERIFY2(refused.contains("SSL"), qPrintable(refused));
+        QVERIFY2(cluster->listenOnTcp(true), qPrintable(cluster->error()));
+        QTemporaryDir secure;
+        QVERIFY(linkToServer(secure.path(), cluster->tcpConnection(database, "require")));
+        PgStore::createTable(cluster->tcpConnection(database, "require"), customerTableDef());
+        add(*customerTable(secure.path()), "Ayşe");
+        QCOMPARE(names(*customerTable(secure.path())), QStringList{"Ayşe"});
+    }
+
     // A connection file others can read is refused before any connection is tried.
     void connectionFileKeptPrivate() {
         const Card card(true);
