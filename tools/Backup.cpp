@@ -371,10 +371,9 @@ const QString kBackupUsage = QStringLiteral(
     "usage: ravikpro-tables backup [--daily] DIR\n"
     "  Copies Veri.db and Ayar.db of the folder DIR into DIR/Yedekler/<date_time>/, safely\n"
     "  even while RavikPro runs (for a folder whose Sunucu.conf names a server: its tables\n"
-    "  there, as they were when the backup began, into the same files), then keeps every backup of "
-    "the last 24 hours and the newest\n"
-    "  of each of the last 7 days and of each of the last 4 weeks. Waits while another backup\n"
-    "  or a restore of DIR runs.\n"
+    "  there, as they were when the backup began, into the same files), then keeps every\n"
+    "  backup of the last 24 hours and the newest of each of the last 7 days and of each of\n"
+    "  the last 4 weeks. Waits while another backup or a restore of DIR runs.\n"
     "  --daily  only when no backup was made today (and none is being made now)");
 const QString kRestoreUsage = QStringLiteral(
     "usage: ravikpro-tables restore DIR BACKUP\n"

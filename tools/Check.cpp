@@ -51,7 +51,7 @@ const QString kCheckUsage = QStringLiteral(
     "  Checks Veri.db and Ayar.db in the folder DIR (or the tables on the server its\n"
     "  Sunucu.conf names): intact files, the layout RavikPro expects, birthdays that read as\n"
     "  dates and pictures that read as bitmaps (icons are counted: the picture box does not\n"
-    "  show them), and the list index of the files (a warning when missing). Exit status 1\n"
+    "  show them), and the list index (a warning when missing). Exit status 1\n"
     "  when a table is missing, damaged or of another layout, or a picture does not read.");
 const Syntax kCheckSyntax{
     QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
