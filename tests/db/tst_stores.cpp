@@ -407,6 +407,15 @@ private slots:
         QTemporaryDir restored;
         QVERIFY(runTables(p, {"copy", backup, restored.path()}).contains("Copied 2 customers"));
         QCOMPARE(names(*customerTable(restored.path())), (QStringList{"Ayşe Işık", "Çetin"}));
+        // Or, among the backups of a folder of files, restore puts it in place there.
+        QTemporaryDir local;
+        const QDir moved(local.filePath("Yedekler/" + name));
+        QVERIFY(moved.mkpath("."));
+        for (const char* table : {"Veri.db", "Ayar.db"})
+            QVERIFY(QFile::copy(QDir(backup).filePath(table), moved.filePath(table)));
+        const QString put = runTables(p, {"restore", local.path(), name});
+        QVERIFY2(p.exitCode() == 0, qPrintable(put));
+        QCOMPARE(names(*customerTable(local.path())), (QStringList{"Ayşe Işık", "Çetin"}));
 
         const QString checked = runTables(p, {"check", dir});
         QCOMPARE(p.exitCode(), 0);
