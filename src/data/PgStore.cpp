@@ -221,7 +221,8 @@ PgStore::Result PgStore::run(const QByteArray& sql, const QList<QByteArray>& par
         return r;
     if (PQstatus(conn_) != CONNECTION_OK) {
         // A statement of its own is tried once more on a new connection; one inside a
-        // transaction is not, since the transaction went with the connection.
+        // transaction is not, since the transaction went with the connection. Rows are only
+        // ever stored in a transaction: what is tried again never stores anything twice.
         if (outside) {
             ensureConnected();
             Result again = exec();
@@ -664,12 +665,17 @@ qint64 PgStore::insertRow(const RowValues& row) {
                                ? "INSERT INTO " + table_ + " DEFAULT VALUES RETURNING " + key_
                                : "INSERT INTO " + table_ + " (" + names.join(", ") + ") VALUES (" +
                                      places.join(", ") + ") RETURNING " + key_;
-    dropReadAhead();
-    const Result r = run(sql, params, binary);
-    if (r.rows() != 1)
-        fail(QStringLiteral("Cannot write to %1: the table did not take the new record")
-                 .arg(def_.sqlTable()));
-    return r.number(0, 0);
+    // In a transaction, so that a connection lost meanwhile fails the save: sent again on a new
+    // connection, the customer might go in twice.
+    qint64 id = 0;
+    inTransaction([&] {
+        const Result r = run(sql, params, binary);
+        if (r.rows() != 1)
+            fail(QStringLiteral("Cannot write to %1: the table did not take the new record")
+                     .arg(def_.sqlTable()));
+        id = r.number(0, 0);
+    });
+    return id;
 }
 
 void PgStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,

@@ -430,6 +430,28 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
     }
 
+    // A new customer whose connection is lost while it is stored is never sent again on a new
+    // connection, where it might go in twice: the save says so, and the next one stores it once.
+    void insertSentOnce() {
+        const Card card(true);
+        QCOMPARE(
+            card.sql({"CREATE SEQUENCE tries",
+                      "CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                      "nextval('tries') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                      "END IF; RETURN NEW; END $$",
+                      "CREATE TRIGGER cut BEFORE INSERT ON \"Veri\" FOR EACH ROW EXECUTE "
+                      "FUNCTION cut()"}),
+            QString());
+        auto t = card.seat();
+        t->append();
+        t->fieldByName("Isim")->setAsString("Kerem");
+        const QString error = errorOf([&] { t->post(); });
+        QVERIFY2(error.contains("connection to the server was lost"), qPrintable(error));
+        QCOMPARE(t->state(), Dataset::State::Insert);
+        t->post();
+        QCOMPARE(names(*card.seat()), QStringList{"Kerem"});
+    }
+
     // A server table made before its key held the list's columns: check says so, and index
     // mends it with every customer and the numbering kept.
     void olderServerTableIndexed() {
