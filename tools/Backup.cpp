@@ -142,8 +142,9 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
             }
             // A server's card file comes into table files of the same kind, so that it can
             // be restored into a folder of its own or copied back to a server.
-            SqliteStore::createFile(to, *def);
-            copyRows(folder, CardFolder{partial, {}}, *def);
+            const CardFolder into{partial, {}};
+            into.create(*def);
+            copyRows(folder, into, *def);
         }
         requireSoundTables(partial);
     } catch (...) {

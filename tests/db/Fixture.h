@@ -9,6 +9,7 @@
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,8 +24,16 @@
 #include <functional>
 #include <memory>
 
-// A folder with fresh, empty Veri.db and Ayar.db; or, while a suite runs on a server, a folder
-// whose connection file names a new database holding the two tables.
+// Makes folder `dir` name the server database `connection`, readable by its owner only.
+inline bool linkToServer(const QString& dir, const QString& connection) {
+    QFile link(QDir(dir).filePath(ravik::kServerFile));
+    return link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           link.write(connection.toUtf8() + "\n") > 0;
+}
+
+// A folder with fresh, empty Veri.db and Ayar.db; or one whose connection file names a server
+// database holding the two tables: the one given, or, while a suite runs on a server, a new one.
 struct TempTables {
     // Set by a suite that runs on a server too: a new, empty database, and running SQL on one
     // (the error, empty for none).
@@ -33,19 +42,16 @@ struct TempTables {
 
     QTemporaryDir dir;
     QString server;
-    TempTables() {
-        if (!serverDatabase) {
+    TempTables() : TempTables(serverDatabase ? serverDatabase() : QString()) {}
+    explicit TempTables(const QString& connection) : server(connection) {
+        if (server.isEmpty()) {
             ravik::SqliteStore::createFile(path("Veri.db"), ravik::customerTableDef());
             ravik::SqliteStore::createFile(path("Ayar.db"), ravik::settingsTableDef());
             return;
         }
-        server = serverDatabase();
         ravik::PgStore::createTable(server, ravik::customerTableDef());
         ravik::PgStore::createTable(server, ravik::settingsTableDef());
-        QFile link(path(ravik::kServerFile));
-        if (!link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-            link.write(server.toUtf8()) <= 0)
+        if (!linkToServer(dir.path(), server))
             qFatal("cannot write the connection file");
     }
     bool onServer() const { return !server.isEmpty(); }

@@ -21,30 +21,9 @@ namespace {
 
 PgCluster* cluster = nullptr;
 
-// Makes folder `dir` name the server database `connection`, readable by its owner only.
-bool linkToServer(const QString& dir, const QString& connection) {
-    QFile link(QDir(dir).filePath(kServerFile));
-    return link.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-           link.write(connection.toUtf8() + "\n") > 0;
-}
-
 // A data folder whose tables are its files, or whose connection file names a server database.
-struct Card {
-    QTemporaryDir dir;
-    QString server;
-
-    explicit Card(bool onServer) {
-        if (!onServer) {
-            SqliteStore::createFile(dir.filePath("Veri.db"), customerTableDef());
-            SqliteStore::createFile(dir.filePath("Ayar.db"), settingsTableDef());
-            return;
-        }
-        server = cluster->newDatabase();
-        PgStore::createTable(server, customerTableDef());
-        PgStore::createTable(server, settingsTableDef());
-        linkToServer(dir.path(), server);
-    }
+struct Card : TempTables {
+    explicit Card(bool onServer) : TempTables(onServer ? cluster->newDatabase() : QString()) {}
     std::unique_ptr<Dataset> seat() const { return customerTable(dir.path()); }
     // Statements of another program, straight to the storage; quoted names suit both.
     QString sql(const QStringList& statements) const {
