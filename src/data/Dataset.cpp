@@ -87,21 +87,29 @@ void Dataset::open() {
 }
 
 void Dataset::reloadView() {
-    dropPeeked();
-    index_.clear();
-    vanished_ = false;
-    store_->dropReadAhead();
-    scanTags_.clear();
-    ++generation_;
-    viewVersion_ = store_->dataVersion();
-    index_.reserve(store_->rowsHint());
+    rereadView(store_->dataVersion());
+}
+
+void Dataset::rereadView(qint64 version) {
+    // Read aside: a read that fails half way leaves the view as it was.
+    NameIndex fresh;
+    TextTags tags;
+    fresh.reserve(store_->rowsHint());
     std::string digits;
-    store_->scanList([this, &digits](const Store::Listed& row) {
+    store_->scanList([&](const Store::Listed& row) {
         digits.clear();
         for (std::string_view phone : row.phones)
             addPhoneDigits(digits, phone);
-        index_.append(row.id, row.name, digits, scanTags_.tag(row.scanned));
+        fresh.append(row.id, row.name, digits, tags.tag(row.scanned));
     });
+    index_ = std::move(fresh);
+    scanTags_ = std::move(tags);
+    pinned_ = false;
+    dropPeeked();
+    vanished_ = false;
+    store_->dropReadAhead();
+    ++generation_;
+    viewVersion_ = version;
 }
 
 void Dataset::close() {
@@ -115,6 +123,8 @@ void Dataset::close() {
     loaded_ = false;
     cur_ = insertPos_ = -1;
     modified_ = false;
+    pinned_ = lost_ = false;
+    refreshFailure_.clear();
     state_ = State::Inactive;
     notify(DataEvent::ActiveChanged);
 }
@@ -146,12 +156,14 @@ void Dataset::ensureLoaded() const {
             if (!row) {
                 rec_ = RowValues(def_.fields.size());
                 loaded_ = true;
+                currentGone_ = true;
                 lostRecord();
                 return;
             }
             rec_ = std::move(*row);
         }
         loaded_ = true;
+        currentGone_ = false;
         // Worked out when first read: a walk reading other fields never needs them.
         calcPending_ = bool(calc_);
         return;
@@ -176,8 +188,10 @@ const Slot& Dataset::slot(int index) const {
         const std::optional<QByteArray> bytes = store_->readBlob(index_.idAt(cur_), index);
         s.value = bytes && !bytes->isEmpty() ? QVariant(*bytes) : QVariant();
         s.blobPending = false;
-        if (!bytes)
+        if (!bytes) {
+            currentGone_ = true;
             lostRecord();
+        }
     }
     return s;
 }
@@ -215,19 +229,122 @@ void Dataset::storeSpoke() {
 void Dataset::refresh() {
     if (!isActive() || isEditing())
         return;
-    const qint64 version = store_->dataVersion();
-    watchStore(); // the look may have connected anew
-    if (!vanished_ && version == viewVersion_)
-        return;
+    try {
+        const qint64 version = store_->dataVersion();
+        watchStore(); // the look may have connected anew
+        if (vanished_ || version != viewVersion_)
+            takeInChanges(version);
+        refreshFailure_.clear();
+    } catch (const Error& e) {
+        // Told once: a table another program holds for minutes would bring a box at every
+        // activation of the window.
+        if (std::exchange(refreshFailure_, e.message()) == e.message())
+            return;
+        throw;
+    }
+}
+
+void Dataset::takeInChanges(qint64 version) {
     const int was = cur_;
     const qint64 id = cur_ >= 0 && cur_ < index_.count() ? index_.idAt(cur_) : -1;
-    reloadView();
+    const QString name = id >= 0 ? index_.nameAt(cur_) : QString();
+    rereadView(version);
     index_.apply(filtered_ ? match_ : std::nullopt);
     int pos = id >= 0 ? index_.positionOf(id) : -1;
-    if (pos < 0)
-        pos = std::min(std::max(was, 0), index_.count() - 1);
-    scrollTo(pos);
+    bool lost = false;
+    if (id >= 0 && pos < 0) {
+        // The card on screen is never swapped for its neighbour's: it stays where it stood
+        // until the user moves.
+        lost = !filtered_ || !isStored(id);
+        pos = std::clamp(was, 0, index_.count());
+        index_.insertAt(pos, id, name);
+        pinned_ = true;
+    }
+    if (lost) {
+        keepLostCard(pos, name);
+    } else {
+        if (pos < 0)
+            pos = std::min(std::max(was, 0), index_.count() - 1);
+        scrollTo(pos);
+    }
+    setLost(lost);
     notify(DataEvent::DataSetChanged);
+    emit viewReread(this);
+}
+
+void Dataset::keepLostCard(int pos, const QString& name) {
+    cur_ = pos;
+    eof_ = false;
+    if (!loaded_)
+        rec_ = RowValues(def_.fields.size());
+    loaded_ = true;
+    // What was read of it stays on the card; nothing more can be read.
+    for (qsizetype i = 0; i < rec_.size(); ++i) {
+        Slot& s = rec_[i];
+        if (s.blobPending) {
+            s.value = QVariant();
+            s.blobPending = false;
+            s.blobSize = 0;
+        }
+    }
+    const int n = def_.nameField.isEmpty() ? -1 : def_.indexOf(def_.nameField);
+    if (n >= 0 && rec_[n].rawAt < 0 && rec_[n].value.isNull())
+        rec_[n].value = name;
+    notify(DataEvent::Scrolled);
+}
+
+void Dataset::setLost(bool lost) {
+    if (lost_ == lost)
+        return;
+    lost_ = lost;
+    // The boxes take typing again, or no longer.
+    notify(DataEvent::StateChanged);
+    emit lostChanged(this);
+}
+
+int Dataset::unpin() {
+    if (!pinned_)
+        return -1;
+    const int at = cur_;
+    index_.removeAt(at);
+    pinned_ = false;
+    cur_ = std::min(at, index_.count() - 1);
+    loaded_ = false;
+    setLost(false);
+    notify(DataEvent::DataSetChanged);
+    return at;
+}
+
+void Dataset::failLost() const {
+    const QString name = index_.nameAt(cur_);
+    fail(QStringLiteral("%1 başka bir kasada ya da başka bir programda silinmiş. Bu kart yalnızca "
+                        "gösteriliyor: değiştirilemez, silinemez, resmi ve yazdırılması da "
+                        "yapılamaz. Listeden bir müşteri seçin.")
+             .arg(name.isEmpty() ? QStringLiteral("Bu müşteri") : quotedStr(name)));
+}
+
+void Dataset::checkCurrentStored() const {
+    checkActive();
+    if (lost_)
+        failLost();
+}
+
+bool Dataset::isStored(qint64 id) {
+    checkActive();
+    return store_->readRow(id).has_value();
+}
+
+bool Dataset::reloadCurrent() {
+    checkActive();
+    if (lost_ || cur_ < 0)
+        return false;
+    if (state_ != State::Browse)
+        return true;
+    store_->dropReadAhead();
+    dropPeeked();
+    loaded_ = false;
+    ensureLoaded();
+    return !currentGone_;
 }
 
 qint64 Dataset::blobSize(int index) const {
@@ -380,6 +497,7 @@ QString Dataset::nameIn(const RowValues& row) const {
 void Dataset::scrollTo(int pos) {
     cur_ = pos;
     loaded_ = false;
+    currentGone_ = false;
     eof_ = index_.count() == 0;
     notify(DataEvent::Scrolled);
 }
@@ -387,12 +505,14 @@ void Dataset::scrollTo(int pos) {
 void Dataset::first() {
     checkActive();
     checkBrowseMode();
+    unpin();
     scrollTo(index_.count() > 0 ? 0 : -1);
 }
 
 void Dataset::last() {
     checkActive();
     checkBrowseMode();
+    unpin();
     scrollTo(index_.count() - 1);
     eof_ = true;
 }
@@ -400,6 +520,12 @@ void Dataset::last() {
 void Dataset::next() {
     checkActive();
     checkBrowseMode();
+    // The record after a kept one now stands at its place.
+    if (const int at = unpin(); at >= 0) {
+        scrollTo(std::min(at, index_.count() - 1));
+        eof_ = at >= index_.count();
+        return;
+    }
     if (cur_ + 1 >= index_.count()) {
         eof_ = true;
         return;
@@ -410,13 +536,23 @@ void Dataset::next() {
 void Dataset::moveTo(int pos) {
     checkActive();
     checkBrowseMode();
+    if (pinned_ && pos == cur_)
+        return;
+    if (const int at = unpin(); at >= 0) {
+        if (pos > at)
+            --pos;
+        if (index_.count() == 0) {
+            scrollTo(-1);
+            return;
+        }
+    }
     if (index_.count() == 0)
         return;
     scrollTo(std::clamp(pos, 0, index_.count() - 1));
 }
 
 int Dataset::recNo() const {
-    if (state_ != State::Browse && state_ != State::Edit)
+    if ((state_ != State::Browse && state_ != State::Edit) || lost_)
         return -1;
     return cur_ < 0 ? -1 : cur_ + 1;
 }
@@ -449,10 +585,12 @@ void Dataset::edit() {
     if (isEditing())
         return;
     checkCanModify();
-    const QString gone =
-        QStringLiteral("The record is no longer in the table (another program deleted it)");
+    const QString gone = QStringLiteral(
+        "Bu kayıt artık tabloda yok: başka bir kasada ya da başka bir programda silinmiş");
     const qint64 shown = cur_ >= 0 && cur_ < index_.count() ? index_.idAt(cur_) : -1;
     refresh();
+    if (lost_)
+        failLost();
     if (shown < 0) { // typing into an empty view
         beginInsert(0);
         return;
@@ -504,6 +642,7 @@ void Dataset::beginInsert(int viewPos) {
 void Dataset::append() {
     checkCanModify();
     checkBrowseMode();
+    unpin();
     cur_ = index_.count() - 1;
     beginInsert(index_.count());
 }
@@ -511,6 +650,7 @@ void Dataset::append() {
 void Dataset::insert() {
     checkCanModify();
     checkBrowseMode();
+    unpin();
     beginInsert(std::max(cur_, 0));
 }
 
@@ -574,6 +714,8 @@ void Dataset::deleteRecord() {
     if (index_.count() == 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkCanModify();
+    if (lost_)
+        failLost();
     ensureLoaded();
     dropPeeked();
     bool deleted = false;
@@ -588,6 +730,7 @@ void Dataset::deleteRecord() {
         throw;
     }
     index_.removeAt(cur_);
+    pinned_ = false;
     // A pending edit goes with the record: no post, no cancel.
     changed_.fill(false, def_.fields.size());
     modified_ = false;
@@ -598,7 +741,8 @@ void Dataset::deleteRecord() {
     emit afterDelete(this);
     // Gone from the view either way, but not by this delete: say so rather than report success.
     if (!deleted)
-        fail(QStringLiteral("The record had already been deleted by another program"));
+        fail(QStringLiteral("Bu kayıt zaten silinmişti: başka bir kasada ya da başka bir "
+                            "programda silinmiş"));
 }
 
 void Dataset::checkBrowseMode() {
@@ -659,6 +803,7 @@ void Dataset::setFilterText(const QString& text) {
     checkBrowseMode();
     if (text == filterText_)
         return;
+    unpin();
     match_ = text.trimmed().isEmpty() ? std::nullopt : parseFilter(text);
     filterText_ = text;
     if (filtered_) {
@@ -671,6 +816,7 @@ void Dataset::setFilterText(const QString& text) {
 void Dataset::setFiltered(bool on) {
     checkActive();
     checkBrowseMode();
+    unpin();
     filtered_ = on;
     index_.apply(on ? match_ : std::nullopt);
     scrollTo(index_.count() > 0 ? 0 : -1);

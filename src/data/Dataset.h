@@ -44,7 +44,8 @@ public:
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
-    bool canModify() const { return isActive() && !store_->isReadOnly(); }
+    // A card whose customer was deleted elsewhere takes no typing.
+    bool canModify() const { return isActive() && !store_->isReadOnly() && !lost_; }
     // The largest field value (bytes) the table stores.
     qint64 largestValue() const { return store_->largestValue(); }
     // Whether a stored field received a value since the edit or insert began.
@@ -70,11 +71,26 @@ public:
     int viewRowCount() const;
     int currentViewRow() const;
     QString viewName(int row) const;
+    // The stored name of the record at view position `pos`, UTF-8; valid until the view changes.
+    std::string_view viewNameBytes(int pos) const { return index_.nameBytesAt(pos); }
 
-    // Takes in what other programs stored since the view was read, keeping the current record
-    // where it is still there. Costs one look at the file when nothing changed; does nothing
-    // while a record is being edited.
+    // Takes in what other programs stored since the view was read. The current record stays
+    // current: when the view read again lacks it (deleted elsewhere, or renamed past the filter)
+    // it is kept at its place until the user moves, never replaced by its neighbour. Costs one
+    // look at the file when nothing changed; does nothing while a record is being edited. A
+    // failed read leaves the view as it was and is tried again next time; the same failure is
+    // raised once, not at every look.
     void refresh();
+
+    // Whether the current record is one another program deleted since the view was read: its
+    // card is shown as it was, and every command on it is refused.
+    bool isCurrentLost() const { return lost_; }
+    // Throws, naming the customer, when the current record is such a lost one.
+    void checkCurrentStored() const;
+    // Reads the current record afresh; false when storage no longer holds it.
+    bool reloadCurrent();
+    // Whether storage holds record `id` now.
+    bool isStored(qint64 id);
 
     // Reads the record afresh, so the boxes show what is stored now and the save can tell
     // whether another program changed it meanwhile.
@@ -138,6 +154,10 @@ signals:
     void afterPost(ravik::Dataset* ds);
     void afterCancel(ravik::Dataset* ds);
     void afterDelete(ravik::Dataset* ds);
+    // The view was read again with other programs' changes.
+    void viewReread(ravik::Dataset* ds);
+    // The current record became, or stopped being, a lost one.
+    void lostChanged(ravik::Dataset* ds);
 
 private:
     friend class Field;
@@ -156,7 +176,17 @@ private:
     void beginInsert(int viewPos);
     void setState(State s);
     std::optional<NameMatch> parseFilter(const QString& text) const;
+    // Reads the view afresh; on failure the view stays as it was.
     void reloadView();
+    void rereadView(qint64 version);
+    // Removes the kept record from the view when the user moves (the rows after it then move
+    // up one).
+    // Returns where it stood, -1 when there was none.
+    int unpin();
+    void takeInChanges(qint64 version);
+    void keepLostCard(int pos, const QString& name);
+    void setLost(bool lost);
+    [[noreturn]] void failLost() const;
     // Listens to the store's news of other programs' changes, when it has any.
     void watchStore();
     void storeSpoke();
@@ -192,6 +222,14 @@ private:
     qint64 viewVersion_ = -1;
     quint64 generation_ = 0;
     mutable bool vanished_ = false;
+    // The last read of the current record found it gone.
+    mutable bool currentGone_ = false;
+    // The current record is kept in the view though the view read again lacks it; lost_ when
+    // storage no longer holds it.
+    bool pinned_ = false;
+    bool lost_ = false;
+    // The last failure of a look for other programs' changes, raised once.
+    QString refreshFailure_;
     mutable bool inCalc_ = false;
     mutable bool calcPending_ = false;
     QList<bool> changed_;

@@ -119,6 +119,11 @@ QString NameIndex::nameAt(int pos) const {
     return QString::fromUtf8(names_.data() + r.offset, r.nameBytes);
 }
 
+std::string_view NameIndex::nameBytesAt(int pos) const {
+    const Row& r = rows_[visible_[pos]];
+    return std::string_view(names_.data() + r.offset, r.nameBytes);
+}
+
 std::vector<qint64> NameIndex::idsFrom(int pos, int n) const {
     std::vector<qint64> ids;
     for (int i = pos; i < count() && i < pos + n; ++i)

@@ -36,6 +36,8 @@ public:
     int count() const { return int(visible_.size()); }
     qint64 idAt(int pos) const { return idOf(visible_[pos]); }
     QString nameAt(int pos) const;
+    // The name as stored, UTF-8; valid until the index changes.
+    std::string_view nameBytesAt(int pos) const;
     // Up to `n` ids of the view from `pos` on.
     std::vector<qint64> idsFrom(int pos, int n) const;
 

@@ -319,6 +319,9 @@ void SqliteStore::scanList(const std::function<void(const Listed&)>& row) {
     for (const QString& phone : def_.phoneFields)
         columns.append(quoteId(phone));
     columns.append(def_.scanField.isEmpty() ? QStringLiteral("NULL") : quoteId(def_.scanField));
+    // Another program may have dropped the index since: the read would then fail every time.
+    if (listIndexed_)
+        listIndexed_ = listIndexUsable();
     // The index holds these columns in id order: a fraction of the file to read.
     const QString indexed =
         listIndexed_ ? QStringLiteral(" INDEXED BY %1").arg(quoteId(def_.listIndex())) : QString();

@@ -54,16 +54,17 @@ QList<QString> Store::readTexts(int field, std::span<const qint64> ids) {
 }
 
 QString Store::goneReason(const QString& where) {
-    return QStringLiteral("Cannot write to %1: the record is no longer in the table (another "
-                          "program deleted it)")
+    return QStringLiteral("Yazılamadı (%1): bu kayıt artık tabloda yok (başka bir kasada "
+                          "ya da başka bir programda silinmiş)")
         .arg(where);
 }
 
 QString Store::changedReason(const QString& where, bool sinceEdit) {
-    return QStringLiteral("Cannot write to %1: another program changed this record since %2; "
-                          "nothing was written")
-        .arg(where, sinceEdit ? QStringLiteral("the edit began (cancel to see the stored version)")
-                              : QStringLiteral("it was read (it shows as stored now)"));
+    return QStringLiteral("Yazılamadı (%1): bu kaydı %2 başka bir kasa ya da başka bir "
+                          "program değiştirdi; hiçbir şey yazılmadı")
+        .arg(where, sinceEdit ? QStringLiteral("siz düzenlemeye başladıktan sonra (kayıtlı hâlini "
+                                               "görmek için Vazgeç)")
+                              : QStringLiteral("okunduktan sonra (şimdi kayıtlı hâli görünüyor)"));
 }
 
 } // namespace ravik

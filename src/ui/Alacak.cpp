@@ -116,8 +116,8 @@ void TAlacak1::fill() {
                 if (balance == 0)
                     return;
                 Debt d;
-                d.position = pos + int(k);
-                d.id = t->viewId(d.position);
+                d.id = t->viewId(pos + int(k));
+                d.name = t->viewNameBytes(pos + int(k));
                 d.telephone = texts[3].empty() ? texts[4] : texts[3];
                 d.fee = *fee;
                 d.received = *received;
@@ -130,9 +130,8 @@ void TAlacak1::fill() {
     if (found.size() < found.capacity() / 2)
         found.shrink_to_fit();
     // The largest debt first; among equal ones the list's order stays.
-    std::sort(found.begin(), found.end(), [](const Debt& a, const Debt& b) {
-        return a.balance != b.balance ? a.balance > b.balance : a.position < b.position;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Debt& a, const Debt& b) { return a.balance > b.balance; });
     totals.customers = int(found.size());
 
     entries_.swap(found);
@@ -140,8 +139,8 @@ void TAlacak1::fill() {
     showEntries(footText());
 }
 
-QString TAlacak1::nameOf(const Debt& debt) const {
-    return menu_->Table1->viewName(debt.position);
+QString TAlacak1::nameOf(const Debt& debt) {
+    return fromUtf8(debt.name);
 }
 
 QStringList TAlacak1::cells(int row) const {

@@ -12,8 +12,9 @@ namespace ravik {
 // A customer on the list of balances. Kept small: the list may hold every customer.
 struct Debt {
     qint64 id = 0;
-    int position = 0;      // in the main window's view, which stays while the list is open
-    std::string telephone; // Tel1, or Tel2 when Tel1 is empty; UTF-8
+    // As read when the list was filled, UTF-8: the main window's view may change meanwhile.
+    std::string name;
+    std::string telephone; // Tel1, or Tel2 when Tel1 is empty
     double fee = 0;
     double received = 0;
     double balance = 0; // fee - received, rounded to the money's decimals
@@ -45,11 +46,12 @@ protected:
     int entryCount() const override { return int(entries_.size()); }
     QStringList cells(int row) const override;
     std::pair<qint64, QString> customerAt(int row) const override;
+    int nameColumn() const override { return 0; }
 
 private:
     void fill();
     QString footText() const;
-    QString nameOf(const Debt& debt) const;
+    static QString nameOf(const Debt& debt);
 
     std::vector<Debt> entries_;
     DebtTotals totals_;

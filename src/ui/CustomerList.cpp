@@ -5,6 +5,7 @@
 #include "Printing.h"
 #include "WindowScale.h"
 #include "data/Dataset.h"
+#include "text/Conversions.h"
 #include "text/Errors.h"
 
 #include <QAbstractTableModel>
@@ -45,8 +46,10 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        return list_.cells(index.row()).value(index.column());
+        return list_.shownCells(index.row()).value(index.column());
     }
+
+    void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount({}) - 1)); }
 
 private:
     const CustomerList& list_;
@@ -127,13 +130,21 @@ PrintedPages CustomerList::pages() const {
     std::vector<QStringList> rows;
     rows.reserve(size_t(entryCount()));
     for (int r = 0; r < entryCount(); ++r)
-        rows.push_back(cells(r));
+        rows.push_back(shownCells(r));
     doc.addTable(headings, shares, right, rows);
     doc.addText(Label2->text());
     return doc;
 }
 
+QStringList CustomerList::shownCells(int row) const {
+    QStringList shown = cells(row);
+    if (!gone_.empty() && gone_.count(customerAt(row).first) > 0 && nameColumn() < shown.size())
+        shown[nameColumn()] += QStringLiteral(" (silinmiş)");
+    return shown;
+}
+
 void CustomerList::showEntries(const QString& foot) {
+    gone_.clear();
     model_->reset();
     Label2->setText(foot);
     if (entryCount() > 0)
@@ -146,9 +157,21 @@ void CustomerList::ListView1DblClick() {
         return;
     const auto [id, name] = customerAt(at.row());
     Dataset* t = menu_->Table1;
+    // The list may be older than the main window's view: storage has the last word.
+    if (!t->isStored(id)) {
+        gone_.insert(id);
+        model_->rowChanged(at.row());
+        throw Error(QStringLiteral("%1 artık müşteriler arasında yok: başka bir kasada ya da "
+                                   "başka bir programda silinmiş")
+                        .arg(quotedStr(name)));
+    }
+    t->checkBrowseMode();
+    t->refresh();
     const int pos = t->viewPositionOf(id);
     if (pos < 0)
-        throw Error(QStringLiteral("'%1' is no longer among the customers").arg(name));
+        throw Error(QStringLiteral("%1 şu anki aramada görünmüyor: aramayı temizleyip yeniden "
+                                   "deneyin")
+                        .arg(quotedStr(name)));
     t->moveTo(pos);
     accept();
 }

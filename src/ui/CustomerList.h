@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <set>
 #include <vector>
 
 class QLabel;
@@ -45,6 +46,8 @@ protected:
     virtual QStringList cells(int row) const = 0;
     // The id and name of the customer on row `row`.
     virtual std::pair<qint64, QString> customerAt(int row) const = 0;
+    // The column that shows the customer's name.
+    virtual int nameColumn() const = 0;
     // The printed list's title.
     virtual QString printTitle() const { return windowTitle(); }
     // The entries changed: the table shows them anew, the first one current, above `foot`.
@@ -62,8 +65,13 @@ protected:
 private:
     class Model;
 
+    // The cells as shown and printed: a customer found deleted since is marked so.
+    QStringList shownCells(int row) const;
+
     std::vector<ListColumn> columns_;
     Model* model_;
+    // Customers found deleted elsewhere since the list was filled.
+    std::set<qint64> gone_;
 };
 
 } // namespace ravik

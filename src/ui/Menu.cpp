@@ -125,6 +125,14 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     setBackground(Edit1, QColor(255, 206, 254));
     s.place(Edit1, 13, 47, 137, 21);
     Edit1->hide();
+    lostNotice_ = named<QLabel>(this, "LostNotice");
+    Accessibility::setRole(lostNotice_, QAccessible::AlertMessage);
+    lostNotice_->setWordWrap(true);
+    lostNotice_->setAutoFillBackground(true);
+    lostNotice_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lostNotice_->setContentsMargins(s(4), 0, s(4), 0);
+    setBackground(lostNotice_, QColor(255, 236, 179), QPalette::Window);
+    lostNotice_->hide();
     nameForScreenReaders();
     buildFocusKeys();
 
@@ -138,6 +146,8 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     for (auto change :
          {&Dataset::afterInsert, &Dataset::afterEdit, &Dataset::afterPost, &Dataset::afterCancel})
         connect(Table1, change, this, [this] { say({}); });
+    connect(Table1, &Dataset::viewReread, this, &TMenu1::viewReread);
+    connect(Table1, &Dataset::lostChanged, this, &TMenu1::showLostNotice);
     connect(DBGrid1, &DBGrid::cellClicked, this, &TMenu1::DBGrid1CellClick);
     connect(DBGrid1, &DBGrid::keyReleased, this, &TMenu1::DBGrid1KeyUp);
     connect(DBGrid1, &DBGrid::columnMoved, this, &TMenu1::DBGrid1ColumnMoved);
@@ -591,8 +601,18 @@ void TMenu1::resizeEvent(QResizeEvent* event) {
     StatusBar1->setGeometry(0, h - statusHeight_, w, statusHeight_);
     const int middle = h - toolBarHeight_ - statusHeight_;
     DBGrid1->setGeometry(0, toolBarHeight_, gridWidth_, middle);
-    PageControl1->setGeometry(gridWidth_, toolBarHeight_, w - gridWidth_, middle);
+    placePages();
     Edit1->raise();
+}
+
+void TMenu1::placePages() {
+    const int w = width(), h = height();
+    const int middle = h - toolBarHeight_ - statusHeight_;
+    // The notice takes its room above the pages while it shows.
+    const int notice =
+        lostNotice_->isHidden() ? 0 : lostNotice_->heightForWidth(w - gridWidth_) + 2;
+    lostNotice_->setGeometry(gridWidth_, toolBarHeight_, w - gridWidth_, notice);
+    PageControl1->setGeometry(gridWidth_, toolBarHeight_ + notice, w - gridWidth_, middle - notice);
 }
 
 QString TMenu1::panelText(int panel) const {
@@ -696,7 +716,27 @@ void TMenu1::pictureBoxRule() {
 
 void TMenu1::recordCounter() {
     showPanel(1, QString::number(Table1->recNo()));
-    showPanel(2, QString::number(Table1->recordCount()));
+    // A card kept on screen after its customer was deleted elsewhere is no longer counted.
+    showPanel(2, QString::number(Table1->recordCount() - (Table1->isCurrentLost() ? 1 : 0)));
+}
+
+void TMenu1::viewReread() {
+    pictureBoxRule();
+    recordCounter();
+}
+
+void TMenu1::showLostNotice() {
+    const bool lost = Table1->isCurrentLost();
+    if (lost) {
+        const QString name = Table1->fieldByName(QStringLiteral("Isim"))->asString();
+        lostNotice_->setText(
+            QStringLiteral("%1 başka bir kasada ya da başka bir programda silinmiş. Kart yalnızca "
+                           "gösteriliyor: değiştirilemez, silinemez; listeden bir müşteri seçin.")
+                .arg(name.isEmpty() ? QStringLiteral("Bu müşteri") : name));
+        lostNotice_->setAccessibleName(lostNotice_->text());
+    }
+    lostNotice_->setVisible(lost);
+    placePages();
 }
 
 // --- birthday scan -------------------------------------------------------------------------
@@ -776,7 +816,9 @@ void TMenu1::FormShow(QObject*) {
         QString why;
         switch (judge(text, why)) {
         case Verdict::Remind:
-            remind(text, days);
+            // Deleted elsewhere since the walk began: no reminder of nobody.
+            if (Table1->reloadCurrent())
+                remind(text, days);
             break;
         case Verdict::Unreadable:
             if (unreadable.count++ == 0) {
@@ -827,7 +869,8 @@ void TMenu1::FormShow(QObject*) {
                 // A reminder's window let the view take in another program's changes: the
                 // positions and tags are read again, on from the customer after this one.
                 if (Table1->viewGeneration() != generation) {
-                    from = Table1->recNo();
+                    // By place in the view: a customer deleted meanwhile keeps its own there.
+                    from = Table1->currentViewRow() + 1;
                     wanted = wantedTags();
                     reread = true;
                 }
@@ -941,6 +984,7 @@ void TMenu1::SpeedButton4Click() {
 }
 
 void TMenu1::SpeedButton5Click() {
+    Table1->checkCurrentStored();
     Prompts& prompts = Prompts::instance();
     if (prompts.question(this, QStringLiteral("Mesaj"),
                          QStringLiteral("Bu Kayıt Silinecek Eminmisiniz?"),
@@ -1001,6 +1045,7 @@ void TMenu1::Alacaklar1Click() {
 }
 
 void TMenu1::Yazdir1Click() {
+    Table1->checkCurrentStored();
     // The picture the box holds: none when the box could not show it.
     if (printPages(customerCard(*Table1, DBImage1->picture()), this))
         say(QStringLiteral("Kart yazdırıldı."));
@@ -1025,6 +1070,7 @@ void TMenu1::Image1Click(QObject*) {
 }
 
 void TMenu1::ResimEkle1Click() {
+    Table1->checkCurrentStored();
     if (!OpenPictureDialog1->execute(this))
         return;
     Table1->edit();
@@ -1033,12 +1079,14 @@ void TMenu1::ResimEkle1Click() {
 }
 
 void TMenu1::ResimSil1Click() {
+    Table1->checkCurrentStored();
     Table1->edit();
     Table1->fieldByName(QStringLiteral("Resim"))->clear();
     DBImage1->hide();
 }
 
 void TMenu1::Gster1Click() {
+    Table1->checkCurrentStored();
     if (!Resim1)
         return;
     Resim1->Image1->setPicture(DBImage1->picture());

@@ -105,6 +105,11 @@ private:
     // One reminder for the customer the walk stands on, modal.
     void remind(const QString& birthday, double days);
     void recordCounter();
+    // The view took in other programs' changes: the counter and the picture box follow.
+    void viewReread();
+    // Shows or hides the notice of a customer deleted elsewhere whose card stays on screen.
+    void showLostNotice();
+    void placePages();
     // A short message in the status bar that screen readers speak; empty clears it.
     void say(const QString& text);
     // A record-counter panel's value, with what it means for screen readers.
@@ -139,6 +144,7 @@ private:
     QFrame* StatusBar1;
     QList<QLabel*> panels_;
     QLabel* message_;
+    QLabel* lostNotice_;
     int reminders_ = 0; // shown by the last birthday scan
     int toolBarHeight_ = 46;
     int statusHeight_ = 19;

@@ -42,6 +42,7 @@ protected:
     int entryCount() const override { return int(entries_.size()); }
     QStringList cells(int row) const override;
     std::pair<qint64, QString> customerAt(int row) const override;
+    int nameColumn() const override { return 2; }
     QString printTitle() const override;
 
 private:

@@ -699,8 +699,8 @@ private slots:
             t->post();
             QFAIL("the post was reported as stored");
         } catch (const TableError& e) {
-            QCOMPARE(e.message(), QString("%1: Cannot write to %2: the record is no longer in the "
-                                          "table (another program deleted it)")
+            QCOMPARE(e.message(), QString("%1: Yazılamadı (%2): bu kayıt artık tabloda yok (başka "
+                                          "bir kasada ya da başka bir programda silinmiş)")
                                       .arg(t->objectName(), tt.where(file)));
         }
         // Still in edit with what was typed, ready to be copied or cancelled.
@@ -857,9 +857,9 @@ private slots:
             QFAIL("the save went through");
         } catch (const TableError& e) {
             QCOMPARE(e.message(),
-                     QString("Table1: Cannot write to %1: another program changed this record "
-                             "since the edit began (cancel to see the stored version); nothing "
-                             "was written")
+                     QString("Table1: Yazılamadı (%1): bu kaydı siz düzenlemeye başladıktan sonra "
+                             "(kayıtlı hâlini görmek için Vazgeç) başka bir kasa ya da başka bir "
+                             "program değiştirdi; hiçbir şey yazılmadı")
                          .arg(tt.where("Veri.db")));
         }
         QCOMPARE(t->state(), Dataset::State::Edit);
@@ -909,9 +909,6 @@ private slots:
         QCOMPARE(t->recordCount(), 3);
         QCOMPARE(t->recNo(), 1);
         QCOMPARE(t->fieldByName("Tel1")->asString(), QString("9"));
-        // The current customer removed: its neighbour becomes current.
-        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Berk'"});
-        QTRY_COMPARE((t->refresh(), t->fieldByName("Isim")->asString()), QString("Can"));
         // The filter stays on.
         t->setFilterText("[Isim]='D*'");
         t->setFiltered(true);
@@ -920,8 +917,9 @@ private slots:
         QCOMPARE(t->viewName(1), QString("Deniz"));
     }
 
-    // A customer removed behind the view's back reads as empty, raises nothing, and leaves the
-    // view once the program is idle again.
+    // A customer moved onto after another program removed it (the view had not looked yet)
+    // reads as empty and raises nothing; once the program is idle its card is kept as a lost
+    // one, never its neighbour's.
     void vanishedCustomerLeavesTheView() {
         TempTables tt;
         tt.addCustomers({"Ali", "Berk", "Can"});
@@ -930,14 +928,157 @@ private slots:
         t->moveTo(1);
         QCOMPARE(t->fieldByName("Isim")->asString(), QString());
         QCOMPARE(t->fieldByName("Resim")->blobSize(), 0);
-        QTRY_COMPARE(t->recordCount(), 2);
+        QTRY_VERIFY(t->isCurrentLost());
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
+        t->next();
+        QCOMPARE(t->recordCount(), 2);
         QCOMPARE(t->fieldByName("Isim")->asString(), QString("Can"));
         // Typing meant for a customer deleted meanwhile never lands in its neighbour.
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Can'"});
         QVERIFY_THROWS_EXCEPTION(TableError, t->edit());
         QCOMPARE(t->state(), Dataset::State::Browse);
-        // The view leaves it once the program is idle, whether or not the server's news came.
-        QTRY_COMPARE(t->fieldByName("Isim")->asString(), QString("Ali"));
+        QVERIFY(t->isCurrentLost());
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Can"));
+        QCOMPARE(tt.storedNames(), QStringList{"Ali"});
+    }
+
+    // The customer on screen deleted by another counter: its card stays, marked, until the
+    // user moves; every command on it is refused and nothing lands on a neighbour. Moving on
+    // takes the list to where the user meant.
+    void cardDeletedElsewhereStays_data() {
+        QTest::addColumn<QString>("move"); // after the refused commands
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("recNo");
+        QTest::newRow("next") << "next"
+                              << "Can" << 2;
+        QTest::newRow("the row below it") << "row 2"
+                                          << "Can" << 2;
+        QTest::newRow("the row above it") << "row 0"
+                                          << "Ali" << 1;
+        QTest::newRow("first") << "first"
+                               << "Ali" << 1;
+        QTest::newRow("a search") << "search C"
+                                  << "Can" << 1;
+        QTest::newRow("a new customer") << "append"
+                                        << "" << -1;
+    }
+    void cardDeletedElsewhereStays() {
+        QFETCH(QString, move);
+        QFETCH(QString, current);
+        QFETCH(int, recNo);
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk", "Can"});
+        tt.sql("Veri.db", {"UPDATE Veri SET Tel1 = '0532', Ucret = 400 WHERE Isim = 'Berk'"});
+        auto t = tt.customers();
+        EventLog log(t.get());
+        t->moveTo(1);
+        QCOMPARE(t->fieldByName("Tel1")->asString(), QString("0532"));
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Berk'"});
+        QTRY_VERIFY((t->refresh(), t->isCurrentLost()));
+        // As it was, at its place, not counted.
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
+        QCOMPARE(t->fieldByName("Tel1")->asString(), QString("0532"));
+        QCOMPARE(t->fieldByName("Kalan")->asFloat(), 400.0);
+        QCOMPARE(t->viewName(1), QString("Berk"));
+        QCOMPARE(t->recNo(), -1);
+        QVERIFY(!t->canModify());
+        const QString refused = "Table1: 'Berk' başka bir kasada ya da başka bir programda "
+                                "silinmiş. Bu kart yalnızca gösteriliyor: değiştirilemez, "
+                                "silinemez, resmi ve yazdırılması da yapılamaz. Listeden bir "
+                                "müşteri seçin.";
+        QCOMPARE(run(*t, "edit"), refused);
+        QCOMPARE(run(*t, "delete"), refused);
+        QCOMPARE(run(*t, "post"), QString("Table1: Dataset not in edit or insert mode"));
+        t->refresh(); // looked at again: still the same card
+        QVERIFY(t->isCurrentLost());
+        t->moveTo(1); // a click on its own row
+        QVERIFY(t->isCurrentLost());
+        QCOMPARE(tt.storedNames(), (QStringList{"Ali", "Can"}));
+        QCOMPARE(log.events, QStringList{});
+
+        if (move == "next")
+            t->next();
+        else if (move.startsWith("row "))
+            t->moveTo(move.mid(4).toInt());
+        else if (move == "first")
+            t->first();
+        else if (move.startsWith("search "))
+            searched(*t, move.mid(7));
+        else if (move == "append")
+            t->append();
+        QVERIFY(!t->isCurrentLost());
+        if (move.startsWith("search "))
+            t->first();
+        QCOMPARE(t->fieldByName("Isim")->asString(), current);
+        QCOMPARE(t->recNo(), recNo);
+        QCOMPARE(t->recordCount(), move.startsWith("search ") ? 1 : 2);
+        // The card moved onto takes typing again, stored on that customer.
+        t->edit();
+        t->fieldByName("Not1")->setAsString("yazılan");
+        t->post();
+        auto check = tt.customers();
+        QStringList notes;
+        for (check->first(); !check->eof(); check->next())
+            notes << check->fieldByName("Isim")->asString() + "=" +
+                         check->fieldByName("Not1")->asString();
+        QVERIFY2(notes.contains(current + "=yazılan"), qPrintable(notes.join(", ")));
+        QCOMPARE(notes.size(), move == "append" ? 3 : 2);
+    }
+
+    // Renamed by another counter so that it no longer passes the search: the customer stays
+    // current, editable, until the user moves; the save goes to it.
+    void currentRenamedPastTheFilterStays() {
+        TempTables tt;
+        tt.addCustomers({"Ali", "Alp", "Can"});
+        auto t = tt.customers();
+        QCOMPARE(searched(*t, "Al"), (QStringList{"Ali", "Alp"}));
+        t->first();
+        tt.sql("Veri.db", {"UPDATE Veri SET Isim = 'Veli' WHERE Isim = 'Ali'"});
+        QTRY_COMPARE((t->refresh(), t->viewName(0)), QString("Ali"));
+        QVERIFY(!t->isCurrentLost());
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Veli"));
+        t->edit();
+        t->fieldByName("Tel1")->setAsString("0212");
+        t->post();
+        t->next();
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Alp"));
+        QCOMPARE(t->recordCount(), 1);
+        auto check = tt.customers();
+        QCOMPARE(check->fieldByName("Tel1")->asString(), QString("0212"));
+    }
+
+    // A re-read that fails leaves the view as it was, never an empty one; the same failure is
+    // raised once, not at every look; the view catches up once the table reads again. An index
+    // dropped by another program while this one runs is no failure at all.
+    void failedRereadKeepsTheView() {
+        FILES_ONLY("SQLite's lock on the file and its list index");
+        TempTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        auto t = tt.customers();
+        t->moveTo(1);
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
+        {
+            const OtherProgram other(tt.path("Veri.db"));
+            QSqlQuery q = other.query();
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(q.exec("INSERT INTO Veri (Isim) VALUES ('Can')"));
+            QVERIFY(q.exec("COMMIT"));
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(q.exec("UPDATE Veri SET Tel1 = '1'"));
+            QVERIFY_THROWS_EXCEPTION(TableError, t->refresh());
+            t->refresh(); // the same cause: said once
+            QCOMPARE(t->recordCount(), 2);
+            QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
+            QVERIFY(q.exec("COMMIT"));
+        }
+        t->refresh();
+        QCOMPARE(t->recordCount(), 3);
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
+        tt.sql("Veri.db", {"DROP INDEX Veri_list", "INSERT INTO Veri (Isim) VALUES ('Dan')"});
+        t->refresh();
+        QCOMPARE(t->recordCount(), 4);
+        QCOMPARE(t->viewName(3), QString("Dan"));
+        QCOMPARE(t->fieldByName("Isim")->asString(), QString("Berk"));
     }
 
     void deleteOfARowChangedElsewhere() {

@@ -131,14 +131,17 @@ private slots:
         QTest::addColumn<QString>("refusal");
         for (const bool server : {false, true}) {
             const char* where = server ? "server" : "files";
-            QTest::addRow("%s: the same field", where) << server << "edit Isim"
-                                                       << "another program changed this record";
-            QTest::addRow("%s: another field", where) << server << "edit Tel1"
-                                                      << "another program changed this record";
-            QTest::addRow("%s: the picture", where) << server << "picture"
-                                                    << "another program changed this record";
+            QTest::addRow("%s: the same field", where)
+                << server << "edit Isim"
+                << "başka bir kasa ya da başka bir program değiştirdi";
+            QTest::addRow("%s: another field", where)
+                << server << "edit Tel1"
+                << "başka bir kasa ya da başka bir program değiştirdi";
+            QTest::addRow("%s: the picture", where)
+                << server << "picture"
+                << "başka bir kasa ya da başka bir program değiştirdi";
             QTest::addRow("%s: deleted", where) << server << "delete"
-                                                << "no longer in the table";
+                                                << "artık tabloda yok";
         }
     }
     // Two seats on one customer: the second save never replaces the first; it is refused
@@ -191,6 +194,7 @@ private slots:
         }
         auto a = card.seat();
         QCOMPARE(names(*a), (QStringList{"Ali", "Berk"}));
+        a->first(); // on a customer that stays
         QCOMPARE(card.sql({"INSERT INTO \"Veri\" (\"Isim\") VALUES ('Cem')",
                            "UPDATE \"Veri\" SET \"Isim\" = 'Ali Can' WHERE \"Isim\" = 'Ali'",
                            "DELETE FROM \"Veri\" WHERE \"Isim\" = 'Berk'"}),

@@ -84,6 +84,38 @@ private slots:
         QCOMPARE(shownErrors(), QStringList{});
     }
 
+    // Another counter deletes a debtor while the list is open and the main window's view takes
+    // that in (a server's notification does so at once): every row keeps its own name and
+    // amount; Enter on the one gone says so, marks it and leaves the main window where it was;
+    // Enter on another goes to that customer.
+    void customerDeletedWhileTheListIsOpen() {
+        UiTables tt;
+        addCustomers(tt, {"Ali|100|0", "Banu|10|0", "Cem|50|0", "Deniz|30|0"});
+        Open w(tt);
+        w.menu.Table1->moveTo(2);
+        w.menu.Alacaklar1Click();
+        const QStringList rows{"Ali||₺100,00|₺0,00|₺100,00|", "Cem||₺50,00|₺0,00|₺50,00|",
+                               "Deniz||₺30,00|₺0,00|₺30,00|", "Banu||₺10,00|₺0,00|₺10,00|"};
+        QCOMPARE(w.rows(), rows);
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Ali'"});
+        w.menu.Table1->refresh();
+        QCOMPARE(w.menu.Table1->recordCount(), 3);
+        QCOMPARE(w.rows(), rows);
+        try {
+            w.list.ListView1DblClick();
+            QFAIL("went to a customer deleted meanwhile");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QString("'Ali' artık müşteriler arasında yok: başka bir kasada "
+                                          "ya da başka bir programda silinmiş"));
+        }
+        QVERIFY(w.list.isVisible());
+        QCOMPARE(w.rows().value(0), QString("Ali (silinmiş)||₺100,00|₺0,00|₺100,00|"));
+        QCOMPARE(w.current(), QString("Cem"));
+        w.view->setCurrentIndex(w.view->model()->index(2, 0));
+        w.list.ListView1DblClick();
+        QCOMPARE(w.current(), QString("Deniz"));
+    }
+
     // A customer being typed is stored first and counted; the search box narrows the list as
     // it narrows every walk.
     void pendingEditAndSearch() {

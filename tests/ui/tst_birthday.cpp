@@ -288,6 +288,26 @@ private slots:
         QCOMPARE(shownErrors(), QStringList{});
     }
 
+    // Customers deleted by another program while a reminder is open, before the view looked
+    // again: one far down the list and one read ahead with the first. Neither is reminded.
+    void scanSkipsCustomersDeletedMeanwhile() {
+        UiTables tt;
+        QStringList customers{"Ali|15.06.1980", "Yakın|15.06.1985"};
+        for (int i = 0; i < 200; ++i)
+            customers << QString("Müşteri %1|01.01.1980").arg(i);
+        customers << "Uzak|15.06.1990"
+                  << "Son|15.06.2000";
+        addCustomers(tt, customers);
+        Scan s(tt);
+        s.menu.show();
+        s.duringFirst = [&] {
+            tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim IN ('Yakın', 'Uzak')"});
+        };
+        s.click();
+        QCOMPARE(s.names(), (QStringList{"Ali", "Son"}));
+        QCOMPARE(shownErrors(), QStringList{});
+    }
+
     void frozenMainWindowAndLiveReminder() {
         UiTables tt;
         tt.sql("Veri.db",

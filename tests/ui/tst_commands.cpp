@@ -4,9 +4,11 @@
 #include "text/ActiveSettings.h"
 #include "ui/Menu.h"
 #include "ui/controls/DBEdit.h"
+#include "ui/controls/DBMemo.h"
 #include "ui/controls/DatePicker.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -36,6 +38,66 @@ class TestCommands : public QObject {
     Q_OBJECT
 private slots:
     void init() { setActiveFormat(FormatSettings::turkish()); }
+
+    // The customer on screen deleted at another counter, taken in as the window is activated:
+    // the card stays, marked; "Sil", the picture commands and printing are refused before
+    // anything is asked, typing is not taken, and the customer now at its place is untouched.
+    // The counter follows the view; moving on gives the next customer, who takes typing.
+    void customerOnScreenDeletedElsewhere() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe Yılmaz", "İsmail Şahin", "Mehmet Öz"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.Table1->moveTo(1);
+        menu.DBGrid1KeyUp();
+        QCOMPARE(menu.panelText(2), QString("3"));
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'İsmail Şahin'"});
+        QApplication::sendEvent(&menu, new QEvent(QEvent::WindowActivate));
+        QCOMPARE(menu.panelText(1), QString("-1"));
+        QCOMPARE(menu.panelText(2), QString("2"));
+        const auto* notice = menu.findChild<QLabel*>("LostNotice");
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().startsWith("İsmail Şahin başka bir kasada"),
+                 qPrintable(notice->text()));
+        QCOMPARE(menu.findChild<DBEdit*>("DBEdit1")->text(), QString("İsmail Şahin"));
+
+        for (void (TMenu1::*command)() : {&TMenu1::SpeedButton5Click, &TMenu1::ResimSil1Click,
+                                          &TMenu1::ResimEkle1Click, &TMenu1::Yazdir1Click}) {
+            try {
+                (menu.*command)();
+                QFAIL("a command on a deleted customer went through");
+            } catch (const Error& e) {
+                QVERIFY2(e.message().contains("'İsmail Şahin' başka bir kasada ya da başka bir "
+                                              "programda silinmiş"),
+                         qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(Prompts::instance().takeAsked().size(), 0); // no question, no dialog
+        auto* address = menu.findChild<DBMemo*>("DBMemo1");
+        address->setFocus();
+        QTest::keyClicks(address, "Kat 2 Daire 5");
+        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(look(menu), QString("normal"));
+        const auto addresses = [&] {
+            auto check = tt.customers();
+            QStringList stored;
+            for (check->first(); !check->eof(); check->next())
+                stored << check->fieldByName("Isim")->asString() + "=" +
+                              check->fieldByName("Adres")->asString();
+            return stored;
+        };
+        QCOMPARE(addresses(), (QStringList{"Ayşe Yılmaz=", "Mehmet Öz="}));
+
+        menu.Table1->next();
+        QVERIFY(notice->isHidden());
+        QCOMPARE(menu.findChild<DBEdit*>("DBEdit1")->text(), QString("Mehmet Öz"));
+        QTest::keyClicks(address, "Kat 2");
+        QCOMPARE(look(menu), QString("editing"));
+        menu.SpeedButton3Click();
+        QCOMPARE(addresses(), (QStringList{"Ayşe Yılmaz=", "Mehmet Öz=Kat 2"}));
+        menu.hide();
+    }
 
     void addThenCancel() {
         UiTables tt;

@@ -3,6 +3,8 @@
 #include "data/DataSource.h"
 #include "data/Field.h"
 
+#include <QFont>
+
 #include <utility>
 
 namespace ravik {
@@ -81,11 +83,20 @@ int NameListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant NameListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
     if (!isRow(index))
         return {};
     const int row = liveRow(index.row());
+    // A customer deleted elsewhere whose card stays on screen until the user moves on.
+    const bool lost = row >= 0 && row == dataset()->currentViewRow() && dataset()->isCurrentLost();
+    if (lost && role == Qt::FontRole) {
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
+    }
+    if (lost && role == Qt::AccessibleDescriptionRole)
+        return QStringLiteral("Başka bir kasada ya da programda silinmiş");
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
     return row >= 0 ? dataset()->viewName(row) : QString();
 }
 
