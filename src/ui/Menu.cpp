@@ -130,7 +130,7 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
     lostNotice_->setWordWrap(true);
     lostNotice_->setAutoFillBackground(true);
     lostNotice_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lostNotice_->setContentsMargins(s(4), 0, s(4), 0);
+    lostNotice_->setMargin(s(3));
     setBackground(lostNotice_, QColor(255, 236, 179), QPalette::Window);
     lostNotice_->hide();
     nameForScreenReaders();
