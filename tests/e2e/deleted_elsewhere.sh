@@ -26,11 +26,7 @@ expected=$(grep -v '^İsmail Şahin=' <<<"$before")
 
 # B: the click on Sil brings B forward and is refused, naming the customer; nothing is asked.
 refused() {
-    local box
-    box=$(wait_window RavikPro)
-    xdotool search --onlyvisible --name '^Mesaj$' >/dev/null 2>&1 && fail "$1: the question was asked"
-    xdotool windowactivate --sync "$box" key Return
-    wait_gone RavikPro "$1: the box stayed open"
+    refused_aloud "$1"
     [ "$(rows)" = "$expected" ] || fail "$1 changed the table: $(rows)"
 }
 click_in "$b" 129 20

@@ -257,3 +257,13 @@ added_shows_in_b() {
     click_page "$b" 66 34
     [ "$(copy_focused)" = "Kerem" ] || fail "B does not show the customer A added"
 }
+
+# Fails unless an error box (not the question "Mesaj") comes up for what was just done, $1
+# saying what; closes it with Enter.
+refused_aloud() {
+    local box
+    box=$(wait_window RavikPro)
+    xdotool search --onlyvisible --name '^Mesaj$' >/dev/null 2>&1 && fail "$1: the question was asked"
+    xdotool windowactivate --sync "$box" key Return
+    wait_gone RavikPro "$1: the box stayed open"
+}

@@ -1,5 +1,6 @@
 # Two counters on one card file on a PostgreSQL server: interleaved edits refused aloud, a
-# customer added at one counter showing at the other without a key, and the server stopped and
+# customer added at one counter showing at the other without a key, the customer on screen
+# deleted by another seat kept and refused rather than its neighbour, and the server stopped and
 # started again while a customer is typed: the save says so, the typing stays, then it goes in.
 . "$E2E_LIB" "$1"
 shop_tables
@@ -42,6 +43,19 @@ interleaved_edits address
 
 # A customer added at A shows in B's list, through the server's notification.
 added_shows_in_b
+
+# Another seat deletes the customer B shows; the server's news reaches B at once, without a
+# click. The card stays: B's click on Sil is refused aloud and the customer after it stays.
+select_row "$b" 2
+click_page "$b" 66 34
+[ "$(copy_focused)" = "Mehmet Öz" ] || fail "B does not show Mehmet Öz"
+xdotool windowactivate --sync "$a"
+pq "DELETE FROM \"Veri\" WHERE \"Isim\" = 'Mehmet Öz'" >/dev/null
+sleep 1
+click_in "$b" 129 20
+refused_aloud "Sil in B on a customer another seat deleted"
+[ "$(pq "SELECT string_agg(\"Isim\", ',' ORDER BY \"Id\") FROM \"Veri\"")" = \
+    "Ayşe Yılmaz,Eski1,Yeni2,Kerem" ] || fail "B's Sil reached another customer"
 
 # The server goes away while A types a new customer; the save says so and keeps the typing.
 click_in "$a" 48 20                                    # Yeni Ekle
