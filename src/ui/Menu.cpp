@@ -17,6 +17,7 @@
 #include "controls/DBImage.h"
 #include "controls/DBMemo.h"
 #include "controls/DatePicker.h"
+#include "controls/FieldControl.h"
 #include "controls/OpenPictureDialog.h"
 #include "controls/Prompts.h"
 #include "data/BalanceRule.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +305,7 @@ void TMenu1::buildPages(const WindowScale& s) {
     const auto edit = [&](QWidget* page, const char* name, const char* field, int x, int y, int w,
                           int h) {
         auto* e = named<DBEdit>(page, name);
+        e->installEventFilter(this);
         e->setDataSource(DataSource1);
         e->setDataField(QLatin1String(field));
         s.place(e, x, y, w, h);
@@ -310,6 +313,7 @@ void TMenu1::buildPages(const WindowScale& s) {
     };
     const auto memo = [&](QWidget* page, const char* name, const char* field) {
         auto* m = named<DBMemo>(page, name);
+        m->installEventFilter(this);
         m->setDataSource(DataSource1);
         m->setDataField(QLatin1String(field));
         return m;
@@ -684,6 +688,10 @@ void TMenu1::endRequested(bool quitting) {
 }
 
 bool TMenu1::eventFilter(QObject* watched, QEvent* event) {
+    // The boxes of a deleted customer's card take no typing: say why, where it is typed.
+    if (watched != Image1 && event->type() == QEvent::KeyPress && Table1->isCurrentLost() &&
+        changesText(static_cast<QKeyEvent*>(event)))
+        say(QStringLiteral("Bu müşteri silinmiş: kartı değiştirilemez."));
     if (watched != Image1)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

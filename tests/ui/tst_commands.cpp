@@ -78,6 +78,8 @@ private slots:
         address->setFocus();
         QTest::keyClicks(address, "Kat 2 Daire 5");
         QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(menu.findChild<QLabel*>("Message")->text(),
+                 QString("Bu müşteri silinmiş: kartı değiştirilemez."));
         QCOMPARE(look(menu), QString("normal"));
         const auto addresses = [&] {
             auto check = tt.customers();
