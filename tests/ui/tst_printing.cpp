@@ -236,6 +236,34 @@ private slots:
         QVERIFY(pages.last().contains("130 müşteri; toplam alacak ₺138.515,00."));
     }
 
+    // Another counter deletes the first debtor while the list is open, and the main window's
+    // view takes that in (a server's notification does so at once): the printed list still
+    // pairs every name with its own amounts.
+    void debtsPrintedAfterTheViewChanged() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Ucret, Alinan) VALUES ('Ali', 100, 0), "
+                           "('Banu', 10, 0), ('Cem', 50, 0), ('Deniz', 30, 0)"});
+        TMenu1 menu(tt.dir.path());
+        TAlacak1 list(&menu);
+        const QString pdf = out_.filePath("alacaklar-degisti.pdf");
+        answerPrintDialogs(pdf);
+        menu.Table1->moveTo(2);
+        menu.Alacaklar1Click();
+        tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Ali'"});
+        menu.Table1->refresh();
+        QCOMPARE(menu.Table1->recordCount(), 3);
+        list.Button3Click();
+        list.hide();
+        QStringList printed;
+        for (const QString& line : pagesOf(pdf).join('\n').split('\n')) {
+            const QStringList cells = line.simplified().split(' ');
+            if (cells.size() >= 2 && QStringList{"Ali", "Banu", "Cem", "Deniz"}.contains(cells[0]))
+                printed << cells[0] + " " + cells.last();
+        }
+        QCOMPARE(printed,
+                 (QStringList{"Ali ₺100,00", "Cem ₺50,00", "Deniz ₺30,00", "Banu ₺10,00"}));
+    }
+
     void comingBirthdays() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu, Tel1) VALUES "
