@@ -17,6 +17,9 @@ namespace ravik {
 namespace {
 // Records read ahead when the next current records are likely the following ones of the view.
 constexpr int kReadAhead = 64;
+// Waits between tries to reach a store whose connection was lost: doubled up to the longest.
+constexpr int kFirstBackoffMs = 500;
+constexpr int kLongestBackoffMs = 30000;
 // Texts of one field read at once by a walk that reads only that field.
 constexpr int kPeekAhead = 2048;
 } // namespace
@@ -26,6 +29,8 @@ Dataset::Dataset(const TableDef& def, QObject* parent)
     setObjectName(def.component);
     for (int i = 0; i < def.fields.size(); ++i)
         fields_.append(new Field(this, i));
+    reconnect_.setSingleShot(true);
+    connect(&reconnect_, &QTimer::timeout, this, &Dataset::tryReconnect);
 }
 
 Dataset::~Dataset() {
@@ -125,6 +130,9 @@ void Dataset::close() {
     modified_ = false;
     pinned_ = lost_ = false;
     refreshFailure_.clear();
+    newsWhileEditing_ = false;
+    reconnect_.stop();
+    unreachable_ = false;
     state_ = State::Inactive;
     notify(DataEvent::ActiveChanged);
 }
@@ -148,11 +156,25 @@ void Dataset::ensureLoaded() const {
     calcPending_ = false;
     if (state_ == State::Insert || cur_ < 0) {
         rec_ = RowValues(def_.fields.size());
+    } else if (unreachable_) {
+        // Not tried at every key while the server is away: the card shows the name alone.
+        showUnread();
+        return;
     } else {
         auto& store = *store_;
         const qint64 id = index_.idAt(cur_);
         if (!store.takeReadAhead(id, rec_)) {
-            std::optional<RowValues> row = store.readRow(id, index_.idsFrom(cur_ + 1, kReadAhead));
+            std::optional<RowValues> row;
+            try {
+                row = store.readRow(id, index_.idsFrom(cur_ + 1, kReadAhead));
+            } catch (const Error&) {
+                if (store.isConnected())
+                    throw;
+                showUnread();
+                QMetaObject::invokeMethod(const_cast<Dataset*>(this), &Dataset::connectionLost,
+                                          Qt::QueuedConnection);
+                return;
+            }
             if (!row) {
                 rec_ = RowValues(def_.fields.size());
                 loaded_ = true;
@@ -196,6 +218,15 @@ const Slot& Dataset::slot(int index) const {
     return s;
 }
 
+void Dataset::showUnread() const {
+    rec_ = RowValues(def_.fields.size());
+    const int n = def_.nameField.isEmpty() ? -1 : def_.indexOf(def_.nameField);
+    if (n >= 0 && cur_ >= 0 && cur_ < index_.count())
+        rec_[n].value = index_.nameAt(cur_);
+    loaded_ = true;
+    calcPending_ = false;
+}
+
 void Dataset::lostRecord() const {
     // Reading happens while painting too: the view changes once that is over.
     if (!std::exchange(vanished_, true))
@@ -219,11 +250,69 @@ void Dataset::watchStore() {
 void Dataset::storeSpoke() {
     // The news is taken in either way, or the socket would stay readable; an edit in progress
     // leaves the view as it is until the edit ends.
-    if (isEditing())
+    if (isEditing()) {
         store_->dataVersion();
+        newsWhileEditing_ = true;
+        if (!store_->isConnected())
+            connectionLost();
+    } else {
+        refresh();
+    }
+    watchStore();
+}
+
+void Dataset::connectionLost() {
+    if (!isActive() || store_->isConnected())
+        return;
+    news_.reset();
+    if (!unreachable_) {
+        backoffMs_ = kFirstBackoffMs;
+        setReachable(false);
+    }
+    if (!reconnect_.isActive())
+        reconnect_.start(backoffMs_);
+}
+
+void Dataset::tryReconnect() {
+    if (!isActive())
+        return;
+    try {
+        store_->reconnect();
+    } catch (const Error& e) {
+        // Said in the window's status line, not in a box: nobody asked for anything.
+        unreachableReason_ = e.message();
+        backoffMs_ = std::min(backoffMs_ * 2, kLongestBackoffMs);
+        reconnect_.start(backoffMs_);
+        emit reachableChanged(this);
+        return;
+    }
+    setReachable(true);
+    watchStore();
+    // The new session knows nothing of what happened meanwhile: the view reads it.
+    if (isEditing())
+        newsWhileEditing_ = true;
     else
         refresh();
-    watchStore();
+}
+
+void Dataset::setReachable(bool reachable) {
+    if (unreachable_ == !reachable)
+        return;
+    unreachable_ = !reachable;
+    if (reachable) {
+        unreachableReason_.clear();
+        reconnect_.stop();
+        // A card shown by its name alone is read now.
+        if (state_ == State::Browse && !lost_)
+            loaded_ = false;
+        notify(DataEvent::DataSetChanged);
+    }
+    emit reachableChanged(this);
+}
+
+void Dataset::editEnded() {
+    if (std::exchange(newsWhileEditing_, false))
+        QMetaObject::invokeMethod(this, &Dataset::refresh, Qt::QueuedConnection);
 }
 
 void Dataset::refresh() {
@@ -232,10 +321,21 @@ void Dataset::refresh() {
     try {
         const qint64 version = store_->dataVersion();
         watchStore(); // the look may have connected anew
+        if (!store_->isConnected()) {
+            connectionLost();
+            return;
+        }
+        // A save or a read connected anew meanwhile.
+        setReachable(true);
         if (vanished_ || version != viewVersion_)
             takeInChanges(version);
         refreshFailure_.clear();
     } catch (const Error& e) {
+        // A lost connection is said in the status line and tried again by itself.
+        if (!store_->isConnected()) {
+            connectionLost();
+            return;
+        }
         // Told once: a table another program holds for minutes would bring a box at every
         // activation of the window.
         if (std::exchange(refreshFailure_, e.message()) == e.message())
@@ -690,6 +790,7 @@ void Dataset::post() {
     setState(State::Browse);
     notify(DataEvent::DataSetChanged);
     emit afterPost(this);
+    editEnded();
 }
 
 void Dataset::cancel() {
@@ -703,6 +804,7 @@ void Dataset::cancel() {
     setState(State::Browse);
     notify(DataEvent::DataSetChanged);
     emit afterCancel(this);
+    editEnded();
 }
 
 void Dataset::deleteRecord() {
@@ -739,6 +841,7 @@ void Dataset::deleteRecord() {
     scrollTo(std::min(cur_, index_.count() - 1));
     notify(DataEvent::DataSetChanged);
     emit afterDelete(this);
+    editEnded();
     // Gone from the view either way, but not by this delete: say so rather than report success.
     if (!deleted)
         fail(QStringLiteral("Bu kayıt zaten silinmişti: başka bir kasada ya da başka bir "

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -92,6 +93,13 @@ public:
     // Whether storage holds record `id` now.
     bool isStored(qint64 id);
 
+    // False while the store's connection is lost (a server restarted or gone): other programs'
+    // changes cannot be seen meanwhile. The dataset connects anew by itself, waiting longer
+    // between tries, and then takes in what changed.
+    bool isReachable() const { return !unreachable_; }
+    // Why the last try to connect anew failed.
+    QString unreachableReason() const { return unreachableReason_; }
+
     // Reads the record afresh, so the boxes show what is stored now and the save can tell
     // whether another program changed it meanwhile.
     void edit();
@@ -158,6 +166,8 @@ signals:
     void viewReread(ravik::Dataset* ds);
     // The current record became, or stopped being, a lost one.
     void lostChanged(ravik::Dataset* ds);
+    // The store's connection was lost, or is back (see isReachable).
+    void reachableChanged(ravik::Dataset* ds);
 
 private:
     friend class Field;
@@ -187,6 +197,14 @@ private:
     void keepLostCard(int pos, const QString& name);
     void setLost(bool lost);
     [[noreturn]] void failLost() const;
+    // The store's connection is gone: try again later, and say so once.
+    void connectionLost();
+    void tryReconnect();
+    void setReachable(bool reachable);
+    // Other programs' news that came during an edit is taken in once it ends.
+    void editEnded();
+    // A record that cannot be read while the store is unreachable: its name, from the list.
+    void showUnread() const;
     // Listens to the store's news of other programs' changes, when it has any.
     void watchStore();
     void storeSpoke();
@@ -230,6 +248,11 @@ private:
     bool lost_ = false;
     // The last failure of a look for other programs' changes, raised once.
     QString refreshFailure_;
+    bool newsWhileEditing_ = false;
+    bool unreachable_ = false;
+    QString unreachableReason_;
+    QTimer reconnect_;
+    int backoffMs_ = 0;
     mutable bool inCalc_ = false;
     mutable bool calcPending_ = false;
     QList<bool> changed_;

@@ -150,7 +150,14 @@ QString PgStore::lostReason() const {
 }
 
 void PgStore::connectTo(const QString& connection) {
-    conn_ = PQconnectdb(connection.toUtf8().constData());
+    // A server that went away without a word (a pulled cable) is noticed by the keepalives;
+    // one that does not answer keeps the window waiting no longer than the timeout. The
+    // connection's own settings, given last, win.
+    const QByteArray conninfo = connection.toUtf8();
+    const char* const keys[] = {"connect_timeout", "keepalives", "keepalives_idle",
+                                "keepalives_interval", "keepalives_count", "dbname", nullptr};
+    const char* const values[] = {"10", "1", "30", "10", "3", conninfo.constData(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK)
         fail(QStringLiteral("Cannot reach the server: %1")
                  .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
@@ -738,7 +745,9 @@ qint64 PgStore::dataVersion() {
     // at every key, only says that nothing new can be known meanwhile.
     if (PQstatus(conn_) != CONNECTION_OK || ownPid_ == 0)
         return version_;
-    if (!PQconsumeInput(conn_)) {
+    // A closed socket (a restarted server, a session ended by the server) reads as a failed
+    // read, or leaves the connection bad.
+    if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) {
         ownPid_ = 0;
         return version_;
     }
@@ -748,6 +757,21 @@ qint64 PgStore::dataVersion() {
         PQfreemem(n);
     }
     return version_;
+}
+
+bool PgStore::isConnected() const {
+    return conn_ && PQstatus(conn_) == CONNECTION_OK && ownPid_ != 0;
+}
+
+void PgStore::reconnect() {
+    if (!conn_)
+        fail(QStringLiteral("The table on the server is not open"));
+    if (isConnected())
+        return;
+    // The old session's socket may look fine to libpq while the server is gone: start anew.
+    PQreset(conn_);
+    ownPid_ = 0;
+    ensureConnected();
 }
 
 int PgStore::changeSocket() const {

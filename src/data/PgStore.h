@@ -48,6 +48,8 @@ public:
     bool deleteRow(qint64 id, const QByteArray& stamp) override;
     qint64 dataVersion() override;
     int changeSocket() const override;
+    bool isConnected() const override;
+    void reconnect() override;
     void beginBatch() override;
     void appendBatchRow(const RowValues& row) override;
     void commitBatch(qint64 lastId = 0) override;

@@ -119,6 +119,10 @@ public:
     // A socket that becomes readable when another program may have stored something (the
     // server's notifications); -1 when the store has none and changes show on the next look.
     virtual int changeSocket() const { return -1; }
+    // Whether the store's connection is up (table files always are), and connecting anew after
+    // it was lost; reconnect throws when it cannot.
+    virtual bool isConnected() const { return true; }
+    virtual void reconnect() {}
 
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);

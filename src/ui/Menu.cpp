@@ -150,6 +150,7 @@ TMenu1::TMenu1(const QString& directory, QWidget* parent) : QWidget(parent) {
         connect(Table1, change, this, [this] { say({}); });
     connect(Table1, &Dataset::viewReread, this, &TMenu1::viewReread);
     connect(Table1, &Dataset::lostChanged, this, &TMenu1::showLostNotice);
+    connect(Table1, &Dataset::reachableChanged, this, &TMenu1::showReachable);
     connect(DBGrid1, &DBGrid::cellClicked, this, &TMenu1::DBGrid1CellClick);
     connect(DBGrid1, &DBGrid::keyReleased, this, &TMenu1::DBGrid1KeyUp);
     connect(DBGrid1, &DBGrid::columnMoved, this, &TMenu1::DBGrid1ColumnMoved);
@@ -936,7 +937,21 @@ void TMenu1::DBGrid1ColumnMoved() {
 
 // --- what the keyboard user hears ---------------------------------------------------------
 
-void TMenu1::say(const QString& text) {
+void TMenu1::showReachable() {
+    const QString down =
+        QStringLiteral("Sunucuya ulaşılamıyor; yeniden bağlanmaya çalışılıyor. Başka kasaların "
+                       "değişiklikleri şimdilik görünmüyor.");
+    message_->setToolTip(Table1->unreachableReason());
+    const bool reachable = Table1->isReachable();
+    if (reachable == standing_.isEmpty())
+        return; // another try that failed: said already
+    standing_ = reachable ? QString() : down;
+    say(reachable ? QStringLiteral("Sunucuya yeniden bağlanıldı.") : QString());
+}
+
+void TMenu1::say(const QString& message) {
+    // A standing message comes back when a passing one is cleared.
+    const QString text = message.isEmpty() ? standing_ : message;
     message_->setText(text);
     message_->setAccessibleName(text);
     // Screen readers speak a notification as it appears: shown anew for every message.

@@ -109,6 +109,8 @@ private:
     void viewReread();
     // Shows or hides the notice of a customer deleted elsewhere whose card stays on screen.
     void showLostNotice();
+    // Says in the status bar while the server cannot be reached.
+    void showReachable();
     void placePages();
     // A short message in the status bar that screen readers speak; empty clears it.
     void say(const QString& text);
@@ -145,6 +147,7 @@ private:
     QList<QLabel*> panels_;
     QLabel* message_;
     QLabel* lostNotice_;
+    QString standing_; // a message that stays until its cause ends
     int reminders_ = 0; // shown by the last birthday scan
     int toolBarHeight_ = 46;
     int statusHeight_ = 19;

@@ -224,8 +224,55 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(a->recordCount(), 1);
         a->post();
-        a->refresh();
-        QCOMPARE(names(*a), (QStringList{"Ali", "Berk"}));
+        // Taken in once the edit ends, without a key, a click or more news; saved or cancelled.
+        QTRY_COMPARE_WITH_TIMEOUT(a->recordCount(), 2, 5000);
+        QCOMPARE(a->fieldByName("Isim")->asString(), "Ali");
+        a->append();
+        a->fieldByName("Isim")->setAsString("Yarım");
+        add(*b, "Cem");
+        QTest::qWait(200);
+        a->cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(a->recordCount(), 3, 5000);
+        QCOMPARE(names(*a), (QStringList{"Ali", "Berk", "Cem"}));
+    }
+
+    // The connection of an idle seat lost (the server restarted, or ended the session): the
+    // seat notices by itself, says so, reads no record and raises nothing while the server is
+    // away, connects anew by itself, takes in what changed meanwhile and listens again.
+    void liveUpdatesSurviveALostConnection_data() {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("server restarted") << true;
+        QTest::newRow("session ended by the server") << false;
+    }
+    void liveUpdatesSurviveALostConnection() {
+        QFETCH(bool, restart);
+        const Card card(true);
+        auto a = card.seat(), b = card.seat();
+        add(*b, "Ali", "0216");
+        add(*b, "Berk", "0312");
+        QTRY_COMPARE_WITH_TIMEOUT(a->recordCount(), 2, 5000);
+        QCOMPARE(a->fieldByName("Tel1")->asString(), "0216");
+        if (restart) {
+            QVERIFY(cluster->stop());
+            QTRY_VERIFY_WITH_TIMEOUT(!a->isReachable(), 5000);
+            a->moveTo(1);
+            QCOMPARE(a->fieldByName("Isim")->asString(), "Berk");
+            QCOMPARE(a->fieldByName("Tel1")->asString(), "");
+            a->refresh();
+            QVERIFY2(cluster->start(), qPrintable(cluster->error()));
+        } else {
+            QCOMPARE(PgCluster::exec(card.server,
+                                     "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                     "WHERE pid <> pg_backend_pid() AND datname = "
+                                     "current_database()"),
+                     QString());
+        }
+        add(*b, "Cem");
+        QTRY_COMPARE_WITH_TIMEOUT(a->recordCount(), 3, 20000);
+        QVERIFY(a->isReachable());
+        QCOMPARE(a->fieldByName("Tel1")->asString(), restart ? "0312" : "0216");
+        add(*b, "Dan");
+        QTRY_COMPARE_WITH_TIMEOUT(a->recordCount(), 4, 5000);
     }
 
     // The server stopped while a customer is typed: the save says so, the typing stays, and the

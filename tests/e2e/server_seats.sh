@@ -73,6 +73,11 @@ click_in "$a" 453 20
 no_error_box "saving once the server is back"
 [ "$(pq "SELECT count(*) FROM \"Veri\" WHERE \"Isim\" = 'Sunucu'")" = 1 ] ||
     fail "the customer typed while the server was away is not stored"
+# B sat idle through the restart: it connected anew by itself and took the customer in.
+sleep 3
+select_row "$b" 4
+click_page "$b" 66 34
+[ "$(copy_focused)" = "Sunucu" ] || fail "B did not take in the customer added after the restart"
 
 wmctrl -i -c "$b"
 app_pid=$b_pid
