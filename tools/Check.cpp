@@ -93,6 +93,10 @@ CheckReport checkTables(const QString& dir) {
     r.warnings = futureBackupWarnings(dir, QDateTime::currentDateTime());
     try {
         const CardFolder folder = CardFolder::of(dir);
+        if (const QStringList files = folder.filesBeside(); !files.isEmpty())
+            r.warnings << QStringLiteral("%1 holds %2 beside %3: the program uses the server's "
+                                         "tables and ignores these files")
+                              .arg(dir, files.join(QStringLiteral(" and ")), kServerFile);
         if (folder.onServer()) {
             serverTableSound(folder, settingsTableDef(), r.problems);
         } else {

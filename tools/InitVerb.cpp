@@ -16,7 +16,8 @@ const QString kInitUsage = QStringLiteral(
     "usage: ravikpro-tables init DIR\n"
     "  Creates empty Veri.db and Ayar.db (reminders on, Gun 0) in the existing folder DIR,\n"
     "  readable and writable by their owner only; or, when DIR holds a Sunucu.conf, the\n"
-    "  tables Veri and Ayar on the server it names. Refuses when either is there already.");
+    "  tables Veri and Ayar on the server it names. Refuses when either is there already,\n"
+    "  and on a server when DIR also holds Veri.db or Ayar.db (copy brings those over).");
 const Syntax kInitSyntax{QStringLiteral("init"), kInitUsage, {}, 1, QStringLiteral("one folder")};
 
 // Creates empty Veri.db and Ayar.db (one settings row: Aktif on, Gun 0) in an existing folder
@@ -24,6 +25,14 @@ const Syntax kInitSyntax{QStringLiteral("init"), kInitUsage, {}, 1, QStringLiter
 int initTables(const QString& dirArg) {
     const QString where = existingFolder(dirArg);
     const CardFolder folder = CardFolder::of(where);
+    // The shop's customers would stay behind in the files while the program shows the
+    // server's new, empty card file.
+    if (const QStringList files = folder.filesBeside(); !files.isEmpty())
+        throw Error(QStringLiteral("%1 holds %2 beside %3: the program would show an empty card "
+                                   "file on the server and ignore these customers. Bring them "
+                                   "over with 'ravikpro-tables copy' (the README's \"Several "
+                                   "counters\" tells how); nothing was changed")
+                        .arg(where, files.join(QStringLiteral(" and ")), kServerFile));
     const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
     for (const TableDef* def : defs)
         if (folder.holds(*def))

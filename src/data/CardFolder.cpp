@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace ravik {
 
@@ -46,6 +48,15 @@ QString CardFolder::tableName(const TableDef& def) const {
 
 bool CardFolder::holds(const TableDef& def) const {
     return onServer() ? PgStore::hasTable(server, def) : QFile::exists(location(def));
+}
+
+QStringList CardFolder::filesBeside() const {
+    QStringList files;
+    if (onServer())
+        for (const TableDef* def : {&customerTableDef(), &settingsTableDef()})
+            if (QFileInfo::exists(QDir(dir).filePath(def->fileName)))
+                files << def->fileName;
+    return files;
 }
 
 void CardFolder::create(const TableDef& def) const {

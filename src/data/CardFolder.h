@@ -29,6 +29,9 @@ struct CardFolder {
     // Whether the table is there; making a new, empty one (refused when it is there); and
     // removing one made, when what it was made for failed.
     bool holds(const TableDef& def) const;
+    // For a folder on a server: the table files it holds all the same (a shop's own, left
+    // behind), which the program then ignores.
+    QStringList filesBeside() const;
     void create(const TableDef& def) const;
     void remove(const TableDef& def) const;
 };

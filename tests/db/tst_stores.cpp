@@ -359,6 +359,22 @@ private slots:
         QCOMPARE(settings.recordCount(), 1);
         QVERIFY(settings.fieldByName("Aktif")->asBoolean());
         QCOMPARE(names(*customerTable(fresh.path())), QStringList{});
+        // A folder that holds the shop's own table files beside its Sunucu.conf: init refuses
+        // and names copy, making nothing; check warns that the files are ignored.
+        QTemporaryDir shop;
+        QVERIFY(QFile::copy(files.dir.filePath("Veri.db"), shop.filePath("Veri.db")));
+        QVERIFY(linkToServer(shop.path(), cluster->newDatabase()));
+        const QString refused = tables({"init", shop.path()});
+        QVERIFY2(refused.contains("holds Veri.db beside Sunucu.conf") &&
+                     refused.contains("'ravikpro-tables copy'"),
+                 qPrintable(refused));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(!CardFolder::of(shop.path()).holds(customerTableDef()));
+        QVERIFY(QFile::copy(files.dir.filePath("Ayar.db"), fresh.filePath("Ayar.db")));
+        const QString checked = tables({"check", fresh.path()});
+        QVERIFY2(checked.contains("holds Ayar.db beside Sunucu.conf: the program uses the "
+                                  "server's tables and ignores these files"),
+                 qPrintable(checked));
     }
 
     // Read whole for a copy or a backup, a server's table is one state of it, however many
