@@ -154,8 +154,13 @@ void PgStore::connectTo(const QString& connection) {
     // one that does not answer keeps the window waiting no longer than the timeout. The
     // connection's own settings, given last, win.
     const QByteArray conninfo = connection.toUtf8();
-    const char* const keys[] = {"connect_timeout", "keepalives", "keepalives_idle",
-                                "keepalives_interval", "keepalives_count", "dbname", nullptr};
+    const char* const keys[] = {"connect_timeout",
+                                "keepalives",
+                                "keepalives_idle",
+                                "keepalives_interval",
+                                "keepalives_count",
+                                "dbname",
+                                nullptr};
     const char* const values[] = {"10", "1", "30", "10", "3", conninfo.constData(), nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK)
@@ -621,6 +626,8 @@ void PgStore::forEachText(
 
 QByteArray PgStore::param(int field, const Slot& s, bool& binary) const {
     binary = false;
+    if (const QString nul = nulReason(def_.fields[field], s); !nul.isEmpty())
+        fail(nul);
     if (s.value.isNull())
         return QByteArray();
     switch (def_.fields[field].kind) {

@@ -670,6 +670,11 @@ void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList
                              bool finalizeOnFailure) {
     for (int k = 0; k < fields.size(); ++k) {
         const FieldDef& f = def_.fields[fields[k]];
+        if (const QString nul = nulReason(f, row[fields[k]]); !nul.isEmpty()) {
+            if (finalizeOnFailure)
+                sqlite3_finalize(st);
+            fail(nul);
+        }
         const int rc = bindSlot(st, k + 1, f, row[fields[k]]);
         if (rc == SQLITE_OK)
             continue;

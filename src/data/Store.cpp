@@ -53,6 +53,15 @@ QList<QString> Store::readTexts(int field, std::span<const qint64> ids) {
     return texts;
 }
 
+QString Store::nulReason(const FieldDef& f, const Slot& s) {
+    if ((f.kind != FieldKind::String && f.kind != FieldKind::Memo) || s.value.isNull() ||
+        !s.value.toString().contains(QChar(0)))
+        return {};
+    return QStringLiteral("Field '%1' holds a NUL character (code 0), which cannot be stored; "
+                          "nothing was written")
+        .arg(f.name);
+}
+
 QString Store::goneReason(const QString& where) {
     return QStringLiteral("Yazılamadı (%1): bu kayıt artık tabloda yok (başka bir kasada "
                           "ya da başka bir programda silinmiş)")

@@ -137,6 +137,9 @@ protected:
     // Why a write to `where` was refused: the row is gone, or another program changed it since
     // the edit began (or since it was read, for a delete).
     static QString goneReason(const QString& where);
+    // Why a text with a NUL character is refused, or empty: the server would cut it there, so
+    // neither store keeps one.
+    static QString nulReason(const FieldDef& f, const Slot& s);
     static QString changedReason(const QString& where, bool sinceEdit);
 };
 

@@ -377,6 +377,46 @@ private slots:
                  qPrintable(checked));
     }
 
+    // A text with a NUL character, which the server would cut there: refused alike by both
+    // stores, nothing written, the typing kept; a copy of a card file holding one (stored by
+    // another program) names the customer and leaves the target without tables.
+    void nulCharacterRefused_data() { stores(); }
+    void nulCharacterRefused() {
+        QFETCH(bool, server);
+        const Card card(server);
+        auto t = card.seat();
+        add(*t, "Ali");
+        const QString typed = QString("Ali") + QChar(0) + "Veli";
+        for (const bool existing : {false, true}) {
+            if (existing)
+                t->edit();
+            else
+                t->append();
+            t->fieldByName("Adres")->setAsString(typed);
+            const QString error = errorOf([&] { t->post(); });
+            QVERIFY2(error.contains("Field 'Adres' holds a NUL character"), qPrintable(error));
+            QVERIFY(t->isEditing());
+            QCOMPARE(t->fieldByName("Adres")->asString(), typed);
+            t->cancel();
+        }
+        auto fresh = card.seat();
+        QCOMPARE(names(*fresh), QStringList{"Ali"});
+        QCOMPARE(fresh->fieldByName("Adres")->asString(), QString());
+        if (server)
+            return;
+        QCOMPARE(card.sql({"INSERT INTO Veri (Isim) VALUES ('Berk' || char(0) || 'Can')"}),
+                 QString());
+        QTemporaryDir serverDir;
+        QVERIFY(linkToServer(serverDir.path(), cluster->newDatabase()));
+        QProcess p;
+        const QString said = runTables(p, {"copy", card.dir.path(), serverDir.path()});
+        QVERIFY2(said.contains("customer 2 (Berk\\0Can): Table1: Field 'Isim' holds a NUL "
+                               "character"),
+                 qPrintable(said));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(!CardFolder::of(serverDir.path()).holds(customerTableDef()));
+    }
+
     // Read whole for a copy or a backup, a server's table is one state of it, however many
     // slices the rows come in and whatever other seats do meanwhile.
     void readAllSeesOneState() {

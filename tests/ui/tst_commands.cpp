@@ -53,7 +53,8 @@ private slots:
         menu.DBGrid1KeyUp();
         QCOMPARE(menu.panelText(2), QString("3"));
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'İsmail Şahin'"});
-        QApplication::sendEvent(&menu, new QEvent(QEvent::WindowActivate));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&menu, &activate);
         QCOMPARE(menu.panelText(1), QString("-1"));
         QCOMPARE(menu.panelText(2), QString("2"));
         const auto* notice = menu.findChild<QLabel*>("LostNotice");
