@@ -628,6 +628,17 @@ QByteArray PgStore::param(int field, const Slot& s, bool& binary) const {
     binary = false;
     if (const QString nul = nulReason(def_.fields[field], s); !nul.isEmpty())
         fail(nul);
+    // The server's own refusal names neither the field nor the customer.
+    if (const FieldDef& f = def_.fields[field];
+        f.kind == FieldKind::String && f.size > 0 && !s.value.isNull()) {
+        const QString text = s.value.toString();
+        if (text.size() > f.size && text.toUcs4().size() > f.size)
+            fail(QStringLiteral("Field '%1' holds %2 characters, more than the %3 it takes; "
+                                "nothing was written")
+                     .arg(f.name)
+                     .arg(text.toUcs4().size())
+                     .arg(f.size));
+    }
     if (s.value.isNull())
         return QByteArray();
     switch (def_.fields[field].kind) {

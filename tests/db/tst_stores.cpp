@@ -379,7 +379,8 @@ private slots:
 
     // A text with a NUL character, which the server would cut there: refused alike by both
     // stores, nothing written, the typing kept; a copy of a card file holding one (stored by
-    // another program) names the customer and leaves the target without tables.
+    // another program) names the customer and leaves the target without tables; so does one
+    // holding a name longer than the server's column, naming the field too.
     void nulCharacterRefused_data() { stores(); }
     void nulCharacterRefused() {
         QFETCH(bool, server);
@@ -415,6 +416,16 @@ private slots:
                  qPrintable(said));
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(!CardFolder::of(serverDir.path()).holds(customerTableDef()));
+        // A name longer than its 50 characters, which only another program stores in a file.
+        QCOMPARE(card.sql({"DELETE FROM Veri WHERE Id = 2",
+                           "INSERT INTO Veri (Isim) VALUES ('" + QString(51, QChar(u'ş')) + "')"}),
+                 QString());
+        const QString tooLong = runTables(p, {"copy", card.dir.path(), serverDir.path()});
+        QVERIFY2(tooLong.contains("customer 3 (" + QString(51, QChar(u'ş')) +
+                                  "): Table1: Field 'Isim' holds 51 characters, more than the 50 "
+                                  "it takes"),
+                 qPrintable(tooLong));
+        QCOMPARE(p.exitCode(), 1);
     }
 
     // Read whole for a copy or a backup, a server's table is one state of it, however many
