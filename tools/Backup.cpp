@@ -8,6 +8,7 @@
 #include "data/FolderLock.h"
 #include "data/SqliteStore.h"
 #include "data/TableDef.h"
+#include "data/TableError.h"
 #include "text/Errors.h"
 
 #include <QDir>
@@ -59,11 +60,6 @@ QString freeStampedName(const QString& parent, const QDateTime& now) {
 }
 
 // Creates a new folder only its owner may enter; one already there is an error.
-void makeNewFolder(const QString& path) {
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
-        throw Error(QStringLiteral("Cannot create the folder %1: %2").arg(path, systemReason()));
-}
-
 // Both table files of a backup (or of a tables folder) in good order: present, intact, our layout.
 void requireSoundTables(const QString& folder) {
     QStringList problems;
@@ -112,6 +108,15 @@ std::unique_ptr<FolderLock> lockBackups(const QString& dir, int waitMs) {
     const QString parent = backupFolder(dir);
     makePrivateFolder(parent);
     return std::make_unique<FolderLock>(parent, FolderLock::Mode::Exclusive, waitMs);
+}
+
+// A server that cannot be reached, or holds no card file yet, gets no Yedekler made for it.
+void requireServerTables(const QString& dir) {
+    const CardFolder folder = CardFolder::of(dir);
+    if (!folder.onServer())
+        return;
+    for (const TableDef* def : tableDefs())
+        folder.store(*def)->open(folder.location(*def));
 }
 
 Error busyError(const QString& dir) {
@@ -223,6 +228,7 @@ QList<bool> backupsKept(const QList<QDateTime>& taken, const QDateTime& now) {
 }
 
 BackupInfo makeBackup(const QString& dir, const QDateTime& now) {
+    requireServerTables(dir);
     const auto lock = lockBackups(dir, kBackupWaitMs);
     if (!lock->locked())
         throw busyError(dir);
@@ -230,6 +236,7 @@ BackupInfo makeBackup(const QString& dir, const QDateTime& now) {
 }
 
 std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now) {
+    requireServerTables(dir);
     const auto lock = lockBackups(dir, 0);
     if (!lock->locked() || !backupDue(dir, now))
         return std::nullopt;
@@ -375,7 +382,8 @@ const QString kBackupUsage = QStringLiteral(
     "  there, as they were when the backup began, into the same files), then keeps every\n"
     "  backup of the last 24 hours and the newest of each of the last 7 days and of each of\n"
     "  the last 4 weeks. Waits while another backup or a restore of DIR runs.\n"
-    "  --daily  only when no backup was made today (and none is being made now)");
+    "  --daily  only when no backup was made today (and none is being made now); exits with\n"
+    "           status 3 when the server cannot be reached or holds no tables yet");
 const QString kRestoreUsage = QStringLiteral(
     "usage: ravikpro-tables restore DIR BACKUP\n"
     "  Puts the backup BACKUP (a name that 'backups DIR' lists) in place of the tables in\n"
@@ -402,12 +410,22 @@ int backupMain(const QStringList& args) {
     return runVerb(kBackupSyntax, args, [](const Call& call) {
         const QString dir = existingFolder(call.operands[0]);
         const QDateTime now = QDateTime::currentDateTime();
-        if (!call.has("--daily"))
+        if (!call.has("--daily")) {
             say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
-        else if (const auto made = makeDailyBackup(dir, now))
-            say(QStringLiteral("Backup made: %1").arg(made->path));
-        else
-            say(QStringLiteral("Today's backup is there already, or is being made now"));
+        } else {
+            std::optional<BackupInfo> made;
+            try {
+                made = makeDailyBackup(dir, now);
+            } catch (const ServerAwayError& e) {
+                // The program says it itself as it opens; the launcher shows no box for it.
+                complainAs(e.message());
+                return kServerAwayStatus;
+            }
+            if (made)
+                say(QStringLiteral("Backup made: %1").arg(made->path));
+            else
+                say(QStringLiteral("Today's backup is there already, or is being made now"));
+        }
         warnOfFutureBackups(dir);
         return 0;
     });

@@ -13,6 +13,9 @@ namespace ravik::tools {
 void say(const QString& text);
 // Errors and progress on standard error, one line each.
 void complain(const QString& text);
+// backup --daily's status when the server keeps the card file away.
+inline constexpr int kServerAwayStatus = 3;
+
 // A problem line: "ravikpro-tables: " and the text, on standard error.
 void complainAs(const QString& text);
 

@@ -6,6 +6,9 @@
 #include "data/TableDef.h"
 #include "text/Errors.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <vector>
 
 namespace ravik::tools {
@@ -15,7 +18,8 @@ namespace {
 const QString kCopyUsage = QStringLiteral(
     "usage: ravikpro-tables copy SRC DIR\n"
     "  Copies the card file of the folder SRC into the folder DIR, which holds no tables yet\n"
-    "  (copy makes them); each keeps its tables in its files or on the PostgreSQL server its\n"
+    "  (copy makes them, and DIR too when it is missing); each keeps its tables in its files or on "
+    "the PostgreSQL server its\n"
     "  Sunucu.conf names. The ids stay. All or nothing: the rows are counted on both sides,\n"
     "  and on any failure DIR is left as it was. SRC is copied as it was when the copy began:\n"
     "  let no counter work on it meanwhile, or what it does then stays behind.");
@@ -25,9 +29,8 @@ const Syntax kCopySyntax{QStringLiteral("copy"),
                          2,
                          QStringLiteral("a source folder and a target folder")};
 
-int copyCard(const QString& sourceArg, const QString& targetArg) {
+int copyCard(const QString& sourceArg, const CardFolder& target) {
     const CardFolder source = CardFolder::of(existingFolder(sourceArg));
-    const CardFolder target = CardFolder::of(existingFolder(targetArg));
     const TableDef* defs[] = {&settingsTableDef(), &customerTableDef()};
     for (const TableDef* def : defs) {
         if (source.location(*def) == target.location(*def))
@@ -59,8 +62,21 @@ int copyCard(const QString& sourceArg, const QString& targetArg) {
 } // namespace
 
 int copyMain(const QStringList& args) {
-    return runVerb(kCopySyntax, args,
-                   [](const Call& call) { return copyCard(call.operands[0], call.operands[1]); });
+    return runVerb(kCopySyntax, args, [](const Call& call) {
+        // A backup is recovered into a new folder: one missing is made, private, and goes
+        // again when the copy fails.
+        const QFileInfo target(call.operands[1]);
+        if (target.exists() || target.isSymLink())
+            return copyCard(call.operands[0], CardFolder::of(existingFolder(target.filePath())));
+        const QString made = QDir::cleanPath(target.absoluteFilePath());
+        makeNewFolder(made);
+        try {
+            return copyCard(call.operands[0], CardFolder{made, {}});
+        } catch (...) {
+            QDir(made).removeRecursively();
+            throw;
+        }
+    });
 }
 
 } // namespace ravik::tools

@@ -33,6 +33,11 @@ QString existingFolder(const QString& arg) {
     return QDir::cleanPath(where);
 }
 
+void makeNewFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
+        throw Error(QStringLiteral("Cannot create the folder %1: %2").arg(path, systemReason()));
+}
+
 void makePrivateFolder(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)

@@ -18,6 +18,8 @@ QString existingFolder(const QString& arg);
 
 // Creates a folder only its owner may enter (or leaves an existing one as it is).
 void makePrivateFolder(const QString& path);
+// Creates a new folder only its owner may enter; throws when it is there already.
+void makeNewFolder(const QString& path);
 
 // Writes a new file readable by its owner only. An existing regular file is replaced only when
 // `replace` is set (a device, a FIFO or a symlink never is); the file appears whole or not at

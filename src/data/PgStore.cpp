@@ -144,9 +144,27 @@ void PgStore::fail(const QString& what) const {
     throw TableError(def_.component, what);
 }
 
+void PgStore::failAway(const QString& what) const {
+    throw ServerAwayError(def_.component, what);
+}
+
 QString PgStore::lostReason() const {
-    return QStringLiteral("The connection to the server was lost: %1")
+    return QStringLiteral("Sunucuyla bağlantı koptu: %1")
         .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified());
+}
+
+void PgStore::failToConnect() const {
+    const QString said = QString::fromUtf8(PQerrorMessage(conn_)).simplified();
+    // A wrong password is no network trouble: the user must be sent to where it is kept.
+    if (PQconnectionNeedsPassword(conn_))
+        failAway(QStringLiteral("Sunucu bir parola istiyor, ama bu bağlantı için ~/.pgpass "
+                                "dosyasında (ya da hizmet dosyasında) parola yok: %1")
+                     .arg(said));
+    if (PQconnectionUsedPassword(conn_))
+        failAway(QStringLiteral("Sunucu kullanıcı adını ya da parolayı kabul etmedi; ~/.pgpass "
+                                "dosyasındaki (ya da hizmet dosyasındaki) satıra bakın: %1")
+                     .arg(said));
+    failAway(QStringLiteral("Sunucuya bağlanılamadı: %1").arg(said));
 }
 
 void PgStore::connectTo(const QString& connection) {
@@ -164,8 +182,7 @@ void PgStore::connectTo(const QString& connection) {
     const char* const values[] = {"10", "1", "30", "10", "3", conninfo.constData(), nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK)
-        fail(QStringLiteral("Cannot reach the server: %1")
-                 .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+        failToConnect();
     ensureConnected();
 }
 
@@ -194,8 +211,7 @@ void PgStore::ensureConnected() {
         PQreset(conn_);
         ownPid_ = 0;
         if (PQstatus(conn_) != CONNECTION_OK)
-            fail(QStringLiteral("Cannot reach the server: %1")
-                     .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified()));
+            failToConnect();
     }
     if (ownPid_ != 0)
         return;
@@ -255,7 +271,11 @@ void PgStore::checkFields() {
                          "table_schema = current_schema() AND table_name = $1",
                          {def_.sqlTable().toUtf8()});
     if (r.rows() == 0)
-        fail(QStringLiteral("The server holds no table named %1").arg(def_.sqlTable()));
+        failAway(QStringLiteral("Sunucudaki veritabanında %1 tablosu yok. Yeni bir dükkânın "
+                                "tablolarını \"ravikpro-tables init <veri klasörü>\" yapar; var "
+                                "olan bir kart dosyasını oraya \"ravikpro-tables copy <eski "
+                                "klasör> <veri klasörü>\" taşır")
+                     .arg(def_.sqlTable()));
     QList<QByteArray> select{key_}, whole = select;
     columnOf_.fill(-1, def_.fields.size());
     for (int i = 0; i < def_.fields.size(); ++i) {

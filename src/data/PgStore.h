@@ -69,6 +69,10 @@ public:
 private:
     class Result;
     [[noreturn]] void fail(const QString& what) const;
+    // The server keeps the card file away (ServerAwayError).
+    [[noreturn]] void failAway(const QString& what) const;
+    // Why the connection could not be made: a login refused, or no server.
+    [[noreturn]] void failToConnect() const;
     // Why the last call failed, the connection being gone.
     QString lostReason() const;
     // Connects and sets the session up; the caller closes on failure.

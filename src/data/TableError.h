@@ -11,4 +11,11 @@ public:
         : Error(component + QStringLiteral(": ") + message) {}
 };
 
+// The server keeps the card file away: it cannot be reached, refuses the login, or holds no
+// tables. Not a fault of the tables themselves; a daily backup leaves it to the program.
+class ServerAwayError : public TableError {
+public:
+    using TableError::TableError;
+};
+
 } // namespace ravik

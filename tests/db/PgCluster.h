@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -90,6 +91,36 @@ public:
     bool stop() {
         up_ = !tool("pg_ctl", {"-D", data(), "-m", "immediate", "-w", "stop"});
         return !up_;
+    }
+
+    // Makes `role` log in on the socket with `password` alone (scram), as a shop's server asks.
+    bool requirePassword(const QString& role, const QString& password) {
+        const QString made =
+            exec(connection("postgres"),
+                 QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password));
+        QFile hba(data() + "/pg_hba.conf");
+        if (!made.isEmpty() || !hba.open(QIODevice::ReadWrite)) {
+            error_ = made.isEmpty() ? hba.errorString() : made;
+            return false;
+        }
+        const QByteArray rest = hba.readAll();
+        hba.seek(0);
+        hba.write("local all " + role.toUtf8() + " scram-sha-256\n" + rest);
+        hba.close();
+        if (!tool("pg_ctl", {"-D", data(), "reload"}))
+            return false;
+        // The server rereads the file on a signal, a moment later.
+        for (int i = 0; i < 100; ++i) {
+            PGconn* c = PQconnectdb(
+                QString("%1 user=%2 password=").arg(connection("postgres"), role).toUtf8());
+            const bool refused = PQstatus(c) != CONNECTION_OK;
+            PQfinish(c);
+            if (refused)
+                return true;
+            QThread::msleep(50);
+        }
+        error_ = "the server did not take the new pg_hba.conf";
+        return false;
     }
 
     QString connection(const QString& database) const {

@@ -501,9 +501,17 @@ private slots:
         QCOMPARE(p.exitCode(), 1);
         QVERIFY2(refused.contains("copy " + backup), qPrintable(refused));
         QCOMPARE(names(*card.seat()), (QStringList{"Ayşe Işık", "Çetin"}));
-        QTemporaryDir restored;
-        QVERIFY(runTables(p, {"copy", backup, restored.path()}).contains("Copied 2 customers"));
-        QCOMPARE(names(*customerTable(restored.path())), (QStringList{"Ayşe Işık", "Çetin"}));
+        // Into a folder not there yet, as the README's example does; one that fails leaves
+        // no folder behind.
+        QTemporaryDir parent;
+        const QString restored = parent.filePath("Kurtarilan");
+        QVERIFY(runTables(p, {"copy", backup, restored}).contains("Copied 2 customers"));
+        QCOMPARE(names(*customerTable(restored)), (QStringList{"Ayşe Işık", "Çetin"}));
+        QVERIFY(!(QFileInfo(restored).permissions() &
+                  (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)));
+        runTables(p, {"copy", parent.path(), parent.filePath("Bos")});
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(!QFileInfo::exists(parent.filePath("Bos")));
         // Or, among the backups of a folder of files, restore puts it in place there.
         QTemporaryDir local;
         const QDir moved(local.filePath("Yedekler/" + name));
@@ -543,7 +551,7 @@ private slots:
         t->append();
         t->fieldByName("Isim")->setAsString("Kerem");
         const QString error = errorOf([&] { t->post(); });
-        QVERIFY2(error.contains("connection to the server was lost"), qPrintable(error));
+        QVERIFY2(error.contains("Sunucuyla bağlantı koptu"), qPrintable(error));
         QCOMPARE(t->state(), Dataset::State::Insert);
         t->post();
         QCOMPARE(names(*card.seat()), QStringList{"Kerem"});
@@ -578,26 +586,38 @@ private slots:
         QCOMPARE(t->fieldByName("Id")->asString(), "3");
     }
 
-    // A server that cannot be reached, or holds no card file: backup and check fail aloud, and
-    // no half-made backup is left among the real ones.
+    // A server that cannot be reached, refuses the login, or holds no card file: backup and
+    // check fail aloud naming the cause (and what to run, for no tables), no Yedekler is made,
+    // and the daily backup leaves it to the program with a status of its own.
     void serverAwayOnBackup() {
-        QTemporaryDir dir;
-        QVERIFY(linkToServer(dir.path(), cluster->newDatabase()));
-        QProcess p;
-        for (const QStringList& args :
-             {QStringList{"backup", dir.path()}, QStringList{"check", dir.path()}}) {
-            const QString said = runTables(p, args);
-            QCOMPARE(p.exitCode(), 1);
-            QVERIFY2(said.contains("no table named Veri"), qPrintable(said));
+        QVERIFY2(cluster->requirePassword("parolali", "dogru"), qPrintable(cluster->error()));
+        const QString empty = cluster->newDatabase();
+        const struct {
+            QString connection, said;
+        } cases[] = {
+            {empty, "Sunucudaki veritabanında Veri tablosu yok. Yeni bir dükkânın tablolarını "
+                    "\"ravikpro-tables init <veri klasörü>\" yapar"},
+            {cluster->connection("yok"), "Sunucuya bağlanılamadı: "},
+            {empty + " user=parolali password=yanlis", "Sunucu kullanıcı adını ya da parolayı "
+                                                       "kabul etmedi; ~/.pgpass"},
+            {empty + " user=parolali", "Sunucu bir parola istiyor, ama bu bağlantı için ~/.pgpass"},
+        };
+        // No password of the tester's own may answer for the role.
+        qputenv("PGPASSFILE", "/nonexistent/pgpass");
+        for (const auto& c : cases) {
+            QTemporaryDir dir;
+            QVERIFY(linkToServer(dir.path(), c.connection));
+            QProcess p;
+            for (const QStringList& args :
+                 {QStringList{"backup", dir.path()}, QStringList{"check", dir.path()},
+                  QStringList{"backup", "--daily", dir.path()}}) {
+                const QString said = runTables(p, args);
+                QCOMPARE(p.exitCode(), args.contains("--daily") ? 3 : 1);
+                QVERIFY2(said.contains(c.said), qPrintable(said));
+            }
+            QVERIFY(!QFileInfo::exists(dir.filePath("Yedekler")));
         }
-        QCOMPARE(QDir(dir.filePath("Yedekler"))
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{});
-        QFile::remove(dir.filePath(kServerFile));
-        QVERIFY(linkToServer(dir.path(), cluster->connection("yok")));
-        const QString said = runTables(p, {"backup", dir.path()});
-        QCOMPARE(p.exitCode(), 1);
-        QVERIFY2(said.contains("Cannot reach the server"), qPrintable(said));
+        qunsetenv("PGPASSFILE");
     }
 
     // A counter whose role may only read sees the customers and is told it cannot change

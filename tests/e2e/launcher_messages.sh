@@ -11,26 +11,6 @@ launch() {
     app_pid=$!
 }
 
-# Waits for the launcher's box, checks it says $1, closes it with Enter.
-box_says() {
-    local box said
-    box=$(wait_window RavikPro)
-    sleep 0.5
-    xdotool windowactivate --sync "$box"
-    client_geometry "$box"
-    # Dragged over the whole text: it becomes the X primary selection.
-    xdotool mousemove --sync $((X + 62)) $((Y + 14)) mousedown 1 \
-        mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) \
-        mousemove --sync $((X + WIDTH - 4)) $((Y + HEIGHT - 50)) mouseup 1
-    sleep 0.3
-    said=$(xclip -o -selection primary 2>/dev/null || true)
-    case $said in
-    *"$1"*) ;;
-    *) fail "the box does not say '$1': $said" ;;
-    esac
-    xdotool windowactivate --sync "$box" key Return
-}
-
 # Waits for the launcher to end and checks its status is $1.
 launcher_ends() {
     local rc=0

@@ -119,6 +119,26 @@ shop_tables() {
     sql Ayar.db "UPDATE Ayar SET Aktif = 0;"
 }
 
+# A throwaway PostgreSQL cluster in $pg_dir, on port $port (not started), run as the postgres
+# user when we are root; pg_ctl drives it, pg_cleanup stops and removes it.
+new_cluster() {
+    pg_bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+    pg_dir=$(mktemp -d /tmp/ravik-pg-XXXXXX)
+    as_pg=()
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres "$pg_dir"
+        as_pg=(runuser -u postgres --)
+    fi
+    port=$((20000 + RANDOM % 20000))
+    "${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --auth=trust -E UTF8 \
+        --no-locale --no-sync >/dev/null || fail "initdb"
+}
+pg_ctl() { "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -w "$@" >/dev/null; }
+pg_cleanup() {
+    pg_ctl -m immediate stop 2>/dev/null || true
+    rm -rf "$pg_dir"
+}
+
 # Every stored field of the customers the shop already had, to see that nothing touched them.
 shop_rows() {
     sql Veri.db "SELECT Id, Isim, Adres, IsAdres, Tel1, Tel2, DogumGunu, IslemTarihi, Detay, Ucret,
@@ -217,6 +237,27 @@ append_address() {
     click_page "$1" 66 100
     xdotool key ctrl+End
     xdotool type --delay 30 "$2"
+}
+
+# Waits for an error box (the launcher's or the program's), checks it says $1, closes it
+# with Enter.
+box_says() {
+    local box said
+    box=$(wait_window RavikPro)
+    sleep 0.5
+    xdotool windowactivate --sync "$box"
+    client_geometry "$box"
+    # Dragged over the whole text: it becomes the X primary selection.
+    xdotool mousemove --sync $((X + 62)) $((Y + 14)) mousedown 1 \
+        mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) \
+        mousemove --sync $((X + WIDTH - 4)) $((Y + HEIGHT - 50)) mouseup 1
+    sleep 0.3
+    said=$(xclip -o -selection primary 2>/dev/null || true)
+    case $said in
+    *"$1"*) ;;
+    *) fail "the box does not say '$1': $said" ;;
+    esac
+    xdotool windowactivate --sync "$box" key Return
 }
 
 no_error_box() {

@@ -6,23 +6,12 @@
 shop_tables
 
 # A throwaway server, as the postgres user when run as root, listening on a socket only.
-pg_bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
-pg_dir=$(mktemp -d /tmp/ravik-pg-XXXXXX)
-as_pg=()
-if [ "$(id -u)" -eq 0 ]; then
-    chown postgres "$pg_dir"
-    as_pg=(runuser -u postgres --)
-fi
-port=$((20000 + RANDOM % 20000))
-pg_ctl() { "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -w "$@" >/dev/null; }
-"${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --auth=trust -E UTF8 --no-locale \
-    --no-sync >/dev/null || fail "initdb"
+new_cluster
 pg_start() { pg_ctl -l "$pg_dir/log" -o "-k $pg_dir -p $port -c listen_addresses='' -c fsync=off" start; }
 pg_start || fail "the server did not start"
 server_cleanup() {
     kill ${a_pid:-} ${b_pid:-} 2>/dev/null || true
-    pg_ctl -m immediate stop 2>/dev/null || true
-    rm -rf "$pg_dir"
+    pg_cleanup
     cleanup
 }
 trap server_cleanup EXIT

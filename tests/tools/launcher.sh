@@ -44,7 +44,7 @@ mkdir -m 700 "$work/counter"
 said=$(HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" "$work/counter" 2>&1) ||
     fail "the launcher failed: $said"
 [ "$(cat "$work/home/started-in")" = "$work/counter" ] || fail "not started on the server folder"
-case $said in *"Cannot reach the server"*) ;; *) fail "the launcher said: $said" ;; esac
+case $said in *"Sunucuya bağlanılamadı"*) ;; *) fail "the launcher said: $said" ;; esac
 [ ! -e "$work/home/boxes" ] || fail "a box of the launcher's: $(cat "$work/home/boxes")"
 [ ! -e "$work/counter/Veri.db" ] || fail "tables made beside the connection file"
 echo "launcher: ok"

@@ -31,6 +31,8 @@ void Prompts::showError(const QString& message, QWidget* parent) {
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("RavikPro"), text, QMessageBox::Ok,
                     parent);
+    // It may name a command to run or a file to look at: the user can select and copy it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     exec(box);
 }
 
