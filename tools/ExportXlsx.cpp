@@ -62,7 +62,8 @@ private:
 // The birthday as a date when the text has day, month and year and they make one; a text
 // without its year would otherwise take the current one.
 QDate birthdayDate(const QString& text) {
-    if (text.count(FormatSettings::turkish().dateSeparator) != 2)
+    const QStringList parts = text.split(FormatSettings::turkish().dateSeparator);
+    if (parts.size() != 3 || parts[2].trimmed().isEmpty())
         return {};
     try {
         return strToDate(text, FormatSettings::turkish());

@@ -848,6 +848,11 @@ void Dataset::deleteRecord() {
                             "programda silinmiş"));
 }
 
+void Dataset::updateRecord() {
+    if (isEditing())
+        notify(DataEvent::UpdateRecord);
+}
+
 void Dataset::checkBrowseMode() {
     checkActive();
     if (!isEditing())

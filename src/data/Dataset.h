@@ -111,6 +111,9 @@ public:
     void deleteRecord();
     // Posts a changed pending record, drops an untouched one.
     void checkBrowseMode();
+    // Has the controls hand over what is typed and not yet in the fields (a box still focused),
+    // so that what reads the record sees it; throws when a control refuses its text.
+    void updateRecord();
     // Every post is already durable: this only brings the table to browse.
     void flushBuffers();
 

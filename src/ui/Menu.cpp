@@ -307,6 +307,7 @@ void TMenu1::buildPages(const WindowScale& s) {
                           int h) {
         auto* e = named<DBEdit>(page, name);
         e->installEventFilter(this);
+        connect(e, &DBEdit::refusedKey, this, &TMenu1::say);
         e->setDataSource(DataSource1);
         e->setDataField(QLatin1String(field));
         s.place(e, x, y, w, h);
@@ -1069,6 +1070,8 @@ void TMenu1::Alacaklar1Click() {
 
 void TMenu1::Yazdir1Click() {
     Table1->checkCurrentStored();
+    // The card shows what is on screen, the box still being typed into included.
+    Table1->updateRecord();
     // The picture the box holds: none when the box could not show it.
     if (printPages(customerCard(*Table1, DBImage1->picture()), this))
         say(QStringLiteral("Kart yazdırıldı."));

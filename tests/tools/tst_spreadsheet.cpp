@@ -71,6 +71,11 @@ void fillShop(const TempTables& tt) {
     t->fieldByName("Ucret")->setAsFloat(1234567.89);
     set("Not4", "-5");
     t->post();
+    // Day and month alone: no year may be made up for it.
+    t->append();
+    set("Isim", "Kerem Aydın");
+    set("DogumGunu", "3.1.");
+    t->post();
 }
 
 // A cell's text: paragraphs joined by line ends, runs of blanks and tabs spelled out.
@@ -270,6 +275,8 @@ private slots:
             {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06", "",
              "string:01.05.1899", "", "currency:1234567.89 (₺1.234.567,89)", "",
              "currency:1234567.89 (₺1.234.567,89)", "", "", "", "string:-5"},
+            {"float:5 (5)", "string:Kerem Aydın", "", "", "", "", "string:3.1.", "", "", "", "", "",
+             "currency:0 (₺0,00)"},
         };
         const QString wrong = differences(rows, expected, columns);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -296,6 +303,8 @@ private slots:
             {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06",
              "date:1899-05-01 (01.05.1899)", "", "float:1234567.89 (1234567,89)", "",
              "float:1234567.89 (1234567,89)", "", "", "", "string:-5"},
+            {"float:5 (5)", "string:Kerem Aydın", "", "", "", "", "string:3.1.", "", "", "", "",
+             "float:0 (0)"},
         };
         // ';' alone, Turkish, special numbers (dates) detected, Tel1, Tel2, DogumGunu and the
         // notes as Text; formulas evaluated, so the guard is what keeps them text.

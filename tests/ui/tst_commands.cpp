@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace ravik;
@@ -346,6 +347,78 @@ private slots:
             << int(Qt::Key_Down) << int(Qt::ShiftModifier) << false << "16.06.1980";
         QTest::newRow("down steps the picker's date")
             << int(Qt::Key_Down) << int(Qt::NoModifier) << false << "27.04.2005";
+    }
+
+    // Digits typed into the open calendar never make up a date (Qt's typed-date overlay reads
+    // them wrongly under the Turkish locale); its arrows and Enter still choose one.
+    void typingInTheOpenCalendar_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("birthday");
+        QTest::newRow("a day") << "15" << int(Qt::Key_Return) << "12.03.1985";
+        QTest::newRow("a whole date") << "07081990" << int(Qt::Key_Return) << "12.03.1985";
+        QTest::newRow("the next day") << "" << int(Qt::Key_Right) << "13.03.1985";
+    }
+    void typingInTheOpenCalendar() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu) VALUES ('Ali', '12.03.1985')"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        auto* picker = menu.findChild<DatePicker*>("DateTimePicker1");
+        picker->dropDown();
+        QWidget* days = picker->calendar()->focusProxy();
+        QTest::keyClicks(days, typed);
+        QTest::keyClick(days, Qt::Key(key));
+        if (key != int(Qt::Key_Return))
+            QTest::keyClick(days, Qt::Key_Return);
+        QVERIFY(!picker->calendar()->isVisible());
+        if (menu.Table1->isEditing())
+            menu.SpeedButton3Click();
+        QTEST(menu.Table1->fieldByName("DogumGunu")->asString(), "birthday");
+        QCOMPARE(shownErrors(), QStringList{});
+        menu.hide();
+    }
+
+    // A key a box does not take is said in the status bar, so the user sees why "12.50" became
+    // 1250 in a money box; the key rule stays.
+    void refusedKeysSaid_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("said");
+        const struct {
+            const char *tag, *box, *typed, *shown, *said;
+        } cases[] = {
+            {"dot in the fee", "DBEdit10", "12.50", "1250", "Kuruş için virgül kullanın: 12,50"},
+            {"letter in the amount received", "DBEdit11", "5a", "5",
+             "Bu kutuya yalnız tutar yazılır: 12,50"},
+            {"comma taken", "DBEdit10", "12,50", "12,50", ""},
+            {"letter in the birthday", "DBEdit4", "1x", "1_.__.____",
+             "Doğum gününe yalnız rakam yazılır: 12.03.1985"},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.tag) << c.box << QString::fromUtf8(c.typed) << c.shown
+                                 << QString::fromUtf8(c.said);
+    }
+    void refusedKeysSaid() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        UiTables tt;
+        tt.addCustomers({"Ali", "Berk"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        auto* edit = menu.findChild<DBEdit*>(box);
+        menu.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(edit->parentWidget());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTEST(edit->displayText(), "shown");
+        QTEST(menu.findChild<QLabel*>("Message")->text(), "said");
+        menu.hide();
     }
 
     void calendarKeys() {

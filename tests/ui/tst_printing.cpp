@@ -142,6 +142,28 @@ private slots:
         QCOMPARE(shownErrors(), QStringList{});
     }
 
+    // Printed with the focus still in a box being typed into: the card shows what is typed,
+    // which is not yet stored.
+    void cardShowsTheBoxBeingTyped() {
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Tel1) VALUES ('Ali Veli', '0212 000 00 01')"});
+        TMenu1 menu(tt.dir.path());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        auto* tel = menu.findChild<QLineEdit*>("DBEdit2");
+        tel->setFocus();
+        tel->selectAll();
+        QTest::keyClicks(tel, "0532 999 88 77");
+        const QString pdf = out_.filePath("yazilan.pdf");
+        answerPrintDialogs(pdf);
+        menu.Yazdir1Click();
+        const QString all = pagesOf(pdf).join('\n');
+        QVERIFY2(all.contains("0532 999 88 77") && !all.contains("0212 000 00 01"),
+                 qPrintable(all));
+        QVERIFY(tel->hasFocus());
+        QCOMPARE(shownErrors(), QStringList{});
+    }
+
     // Qt's own dialog, run for real and answered as a user would: the PDF file named in its
     // file box, then its OK button. What it sets on the printer on accepting must not undo the
     // page the card is laid out on.

@@ -86,6 +86,23 @@ bool DBEdit::accepts(const QString& typed) const {
     });
 }
 
+QString DBEdit::refusal(const QString& typed) const {
+    const FormatSettings& fs = activeFormat();
+    if (birthday_) {
+        const QString sep(fs.dateSeparator);
+        return QStringLiteral("Doğum gününe yalnız rakam yazılır: 12") + sep +
+               QStringLiteral("03") + sep + QStringLiteral("1985");
+    }
+    const QChar decimal = fs.decimalSeparator;
+    const QString example = QStringLiteral("12") + decimal + QStringLiteral("50");
+    if (typed != QStringLiteral(".") && typed != QStringLiteral(","))
+        return QStringLiteral("Bu kutuya yalnız tutar yazılır: ") + example;
+    const QString mark = decimal == u','   ? QStringLiteral("virgül")
+                         : decimal == u'.' ? QStringLiteral("nokta")
+                                           : QString(decimal);
+    return QStringLiteral("Kuruş için %1 kullanın: ").arg(mark) + example;
+}
+
 void DBEdit::fitToField() {
     const Field* f = field();
     // Read-only keeps the text black, unlike a disabled box.
@@ -227,6 +244,7 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
     }
     if (typing && !accepts(e->text())) {
         QApplication::beep();
+        emit refusedKey(refusal(e->text()));
         return;
     }
     if (changesText(e) && !beginChange())

@@ -25,6 +25,11 @@ public:
     // form a date reader accepts).
     QString birthdayText() const;
 
+signals:
+    // A typed character the box does not take; `why` says what it takes instead, for the
+    // status bar (a beep alone goes unheard on many shop machines).
+    void refusedKey(const QString& why);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -35,6 +40,7 @@ protected:
 private:
     bool isNumeric() const;
     bool accepts(const QString& typed) const;
+    QString refusal(const QString& typed) const;
     void fitToField();
     void showValue();
     QString content() const;

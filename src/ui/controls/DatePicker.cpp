@@ -26,6 +26,9 @@ DatePicker::DatePicker(QWidget* parent) : QToolButton(parent) {
     if (QWidget* days = calendar_->focusProxy())
         days->setAccessibleName(QStringLiteral("Günler"));
     calendar_->setDateRange(kFirstDay, kLastDay);
+    // Qt's typed-date overlay misreads digits under the Turkish locale (it made 15.12.2026 of
+    // "15"); the arrows, Page Up/Down and Enter choose a date instead.
+    calendar_->setDateEditEnabled(false);
     auto* layout = new QVBoxLayout(popup_);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(calendar_);
