@@ -30,7 +30,9 @@ quint64 digest(const TableDef& def, const RowValues& row) {
         switch (f.kind) {
         case FieldKind::Currency:
         case FieldKind::Float:
-            add(QByteArray::number(v.toDouble(), 'g', 17));
+            // A text there is compared as the text, never as the 0 it would read as.
+            add(v.typeId() == QMetaType::QString ? "text:" + v.toString().toUtf8()
+                                                 : QByteArray::number(v.toDouble(), 'g', 17));
             break;
         case FieldKind::Date:
             add(v.toDate().toString(Qt::ISODate).toLatin1());

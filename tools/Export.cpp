@@ -29,6 +29,8 @@ namespace {
 
 // Money without the currency sign, so spreadsheets read it as a number.
 QString money(const Field* f) {
+    if (f->holdsText())
+        return spreadsheetSafe(f->asString());
     FormatSettings fs = FormatSettings::turkish();
     fs.currencyString.clear();
     return f->isNull() ? QString() : formatCurrency(f->asFloat(), fs);
@@ -200,6 +202,17 @@ QString spreadsheetSafe(const QString& text) {
     return risky ? QLatin1Char('\'') + text : text;
 }
 
+void warnOfAmountTexts(const Dataset& t) {
+    for (const Field* f : t.fields())
+        if (!f->isCalculated() && f->holdsText())
+            complain(QStringLiteral("ravikpro-tables: warning: customer %1 (%2): %3 holds the "
+                                    "text '%4', not an amount; it is exported as that text, "
+                                    "with no balance")
+                         .arg(t.fieldByName(QStringLiteral("Id"))->asString(),
+                              t.fieldByName(QStringLiteral("Isim"))->asString(), f->fieldName(),
+                              f->asString()));
+}
+
 QByteArray customersCsv(const QString& dir) {
     auto t = openCustomers(dir);
     QList<Field*> columns;
@@ -212,6 +225,7 @@ QByteArray customersCsv(const QString& dir) {
     QByteArray out("\xEF\xBB\xBF");
     out += heading.join(QLatin1Char(';')).toUtf8() + "\r\n";
     for (t->first(); !t->eof(); t->next()) {
+        warnOfAmountTexts(*t);
         QStringList row;
         for (const Field* f : columns)
             row << csvField(columnText(f), QLatin1Char(';'));
@@ -223,8 +237,10 @@ QByteArray customersCsv(const QString& dir) {
 QByteArray customersVCard(const QString& dir) {
     auto t = openCustomers(dir);
     QByteArray out;
-    for (t->first(); !t->eof(); t->next())
+    for (t->first(); !t->eof(); t->next()) {
+        warnOfAmountTexts(*t);
         addCard(out, *t);
+    }
     return out;
 }
 

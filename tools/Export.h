@@ -21,6 +21,9 @@ QByteArray customersCsv(const QString& dir);
 // Every customer as vCard 4.0 entries.
 QByteArray customersVCard(const QString& dir);
 
+// Says on standard error which amounts of the current customer are texts, not amounts.
+void warnOfAmountTexts(const Dataset& t);
+
 // Text fields a spreadsheet would run as a formula get a leading apostrophe.
 QString spreadsheetSafe(const QString& text);
 

@@ -217,9 +217,12 @@ QByteArray customersXlsx(const QString& dir) {
     }
     int row = 1;
     for (t->first(); !t->eof(); t->next(), ++row) {
+        warnOfAmountTexts(*t);
         c = 0;
         for (const Field* f : fields) {
-            switch (f->kind()) {
+            // An amount stored as a text is a text cell, as it is.
+            const FieldKind kind = f->holdsText() ? FieldKind::String : f->kind();
+            switch (kind) {
             case FieldKind::AutoInc:
             case FieldKind::Currency:
                 sheet.number(row, c, f->value(), f->kind());
@@ -228,7 +231,7 @@ QByteArray customersXlsx(const QString& dir) {
                 sheet.date(row, c, f->value().toDate());
                 break;
             default:
-                if (!sheet.text(row, c, f->value().toString(), f->kind()))
+                if (!sheet.text(row, c, f->value().toString(), kind))
                     throw Error(
                         QStringLiteral("%1 of customer %2 is longer than a spreadsheet "
                                        "cell holds (%3 characters); nothing was written")

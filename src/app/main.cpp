@@ -18,6 +18,10 @@
 
 int main() {
     ravik::Application app;
+    // First of all: a signal during start-up (the reminders, an error box) ends the program too.
+    ravik::EndRequests ends;
+    QObject::connect(&ends, &ravik::EndRequests::requested, &app,
+                     &ravik::Application::endRequested);
     // The launcher's word when the data folder or the daily backup failed before the program
     // started: a desktop user sees no terminal, so it goes to the error display, and that is all.
     if (const QString failed = qEnvironmentVariable("RAVIKPRO_LAUNCH_ERROR"); !failed.isEmpty()) {
@@ -52,10 +56,11 @@ int main() {
         ravik::Application::showCurrentException();
         return 0;
     }
-    ravik::EndRequests ends;
     QObject::connect(&ends, &ravik::EndRequests::requested, menu.get(),
                      &ravik::TMenu1::endRequested);
     menu->showFirstTime();
-    app.exec();
+    // Asked to end while starting: the main loop is not started at all.
+    if (!ravik::Application::isEnding())
+        app.exec();
     return 0;
 }

@@ -701,7 +701,12 @@ void Dataset::edit() {
     const qint64 id = shown;
     std::optional<RowValues> fresh = store_->readForEdit(id);
     if (!fresh) {
-        lostRecord();
+        // Gone before the server's news of it came: the card is kept and marked now, not
+        // after the news.
+        vanished_ = true;
+        refresh();
+        if (lost_)
+            failLost();
         fail(gone);
     }
     // Unloaded, the record showed only its name, in the list.

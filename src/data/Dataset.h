@@ -37,6 +37,7 @@ public:
     const TableDef& def() const { return def_; }
     // The folder the table file is looked up in; empty means the working directory.
     void setDirectory(const QString& dir) { directory_ = dir; }
+    QString directory() const { return directory_; }
     QString filePath() const;
 
     void open();

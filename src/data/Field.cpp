@@ -55,6 +55,8 @@ QString Field::asString() const {
     switch (kind()) {
     case FieldKind::Currency:
     case FieldKind::Float:
+        if (holdsText())
+            return v.toString();
         return floatToStr(v.toDouble(), activeFormat());
     case FieldKind::Date:
         return dateToStr(v.toDate(), activeFormat());
@@ -119,6 +121,11 @@ void Field::setAsString(const QString& text) {
     }
 }
 
+bool Field::holdsText() const {
+    return (kind() == FieldKind::Currency || kind() == FieldKind::Float) &&
+           value().typeId() == QMetaType::QString;
+}
+
 double Field::asFloat() const {
     const QVariant v = value();
     return v.isNull() ? 0.0 : v.toDouble();
@@ -138,13 +145,13 @@ void Field::setAsBoolean(bool value) {
 }
 
 QString Field::displayText() const {
-    if (kind() == FieldKind::Currency && !isNull())
+    if (kind() == FieldKind::Currency && !isNull() && !holdsText())
         return formatCurrency(asFloat(), activeFormat());
     return asString();
 }
 
 QString Field::editText() const {
-    if (kind() == FieldKind::Currency && !isNull())
+    if (kind() == FieldKind::Currency && !isNull() && !holdsText())
         return formatMoneyEdit(asFloat(), activeFormat());
     return asString();
 }

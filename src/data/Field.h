@@ -39,6 +39,9 @@ public:
     // date or truth value does not read.
     void setAsString(const QString& text);
     double asFloat() const; // empty reads as 0
+    // A money or number field holding a text another program stored there (not an amount):
+    // shown, printed and exported as that text, and no balance is worked out of it.
+    bool holdsText() const;
     void setAsFloat(double value);
     bool asBoolean() const; // empty reads as false
     void setAsBoolean(bool value);

@@ -668,6 +668,11 @@ QByteArray PgStore::param(int field, const Slot& s, bool& binary) const {
         return s.value.toDate().toString(Qt::ISODate).toLatin1();
     case FieldKind::Currency:
     case FieldKind::Float:
+        // A text from a table file's amount column; as 0 it would be lost without a word.
+        if (s.value.typeId() == QMetaType::QString)
+            fail(QStringLiteral("Field '%1' holds the text '%2', not an amount; the server "
+                                "keeps amounts only; nothing was written")
+                     .arg(def_.fields[field].name, s.value.toString()));
         return QByteArray::number(s.value.toDouble(), 'g', 17);
     case FieldKind::Boolean:
         return s.value.toBool() ? "true" : "false";

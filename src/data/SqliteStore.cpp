@@ -404,7 +404,11 @@ RowValues SqliteStore::rowFrom(sqlite3_stmt* st, bool wholePictures) const {
                             kind == FieldKind::Float || kind == FieldKind::Boolean;
         if (number && sqlite3_column_type(st, c) == SQLITE_NULL)
             continue;
-        switch (kind) {
+        // An amount another program stored as a text ("on lira") stays that text: read as 0
+        // it would show, print and export a wrong amount.
+        const bool amountText = (kind == FieldKind::Currency || kind == FieldKind::Float) &&
+                                sqlite3_column_type(st, c) == SQLITE_TEXT;
+        switch (amountText ? FieldKind::String : kind) {
         case FieldKind::AutoInc:
             s.value = sqlite3_column_int64(st, c);
             break;
@@ -633,6 +637,12 @@ int bindSlot(sqlite3_stmt* st, int at, const FieldDef& f, const Slot& s) {
     }
     case FieldKind::Currency:
     case FieldKind::Float:
+        // A text read from the column goes back as that text (a copy keeps it).
+        if (s.value.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = s.value.toString().toUtf8();
+            return sqlite3_bind_text64(st, at, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
         return sqlite3_bind_double(st, at, s.value.toDouble());
     case FieldKind::Boolean:
         return sqlite3_bind_int(st, at, s.value.toBool() ? 1 : 0);

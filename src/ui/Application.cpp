@@ -84,6 +84,14 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
+void Application::endRequested(bool quitting) {
+    if (!quitting)
+        return;
+    ending_ = true;
+    // Not quit(): that asks the windows first, and one still editing would refuse.
+    QCoreApplication::exit(0);
+}
+
 void Application::showCurrentException() {
     try {
         throw;

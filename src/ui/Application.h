@@ -19,6 +19,11 @@ public:
     // Qt's Turkish texts for standard buttons, file dialogs and context menus.
     static void loadTurkishTranslations();
 
+    // An end asked for from outside (a signal): every event loop ends, the main one and any
+    // modal box's, and none starts again, so no box waits for a user who has gone.
+    void endRequested(bool quitting);
+    static bool isEnding() { return ending_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -29,6 +34,7 @@ private:
     bool errorInPress_ = false;
     bool pressDelivered_ = false;
     QObject* dropRelease_ = nullptr;
+    static inline bool ending_ = false;
 };
 
 } // namespace ravik

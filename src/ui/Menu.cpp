@@ -24,6 +24,7 @@
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/RecoveryFile.h"
 #include "text/ActiveSettings.h"
 #include "text/BirthdayCalendar.h"
 #include "text/Clock.h"
@@ -631,10 +632,24 @@ void TMenu1::showFirstTime() {
     } catch (...) {
         Application::showCurrentException();
     }
+    if (Application::isEnding())
+        return;
     centreOnScreen(this);
     show();
     DBGrid1->setFocus();
     activateWindow();
+    tellOfRecoveryFiles();
+}
+
+void TMenu1::tellOfRecoveryFiles() {
+    const QStringList files = takeNewRecoveryFiles(Table1->directory());
+    if (files.isEmpty())
+        return;
+    Prompts::instance().message(
+        this, QStringLiteral("RavikPro"),
+        QStringLiteral("RavikPro geçen sefer kapanırken bir müşteriye yazılanları kaydedemedi. "
+                       "Yazılanlar şurada duruyor; müşterinin kartına yeniden yazın:\n") +
+            files.join(QLatin1Char('\n')));
 }
 
 bool TMenu1::event(QEvent* event) {
@@ -677,16 +692,34 @@ void TMenu1::closeEvent(QCloseEvent* event) {
 }
 
 void TMenu1::endRequested(bool quitting) {
+    if (!Table1->isEditing())
+        return;
+    QString why;
     try {
-        if (Table1->isEditing())
-            Table1->checkBrowseMode();
+        Table1->checkBrowseMode();
+        return;
     } catch (const Error& e) {
-        std::fprintf(stderr, "ravikpro: %s\n", qUtf8Printable(e.message()));
+        why = e.message();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ravikpro: %s\n", e.what());
+        why = QString::fromLocal8Bit(e.what());
     }
-    if (quitting)
-        QCoreApplication::quit();
+    // The save was refused or the table is gone: what was typed goes to a file of its own, and
+    // the next start names it. No box: nobody may be there to answer it.
+    try {
+        try {
+            Table1->updateRecord(); // what a box still holds, where it takes it
+        } catch (const Error&) {
+        }
+        const QString kept =
+            writeRecoveryFile(*Table1, Table1->directory(), why, QDateTime::currentDateTime());
+        std::fprintf(stderr, "ravikpro: %s; what was typed is in %s\n", qUtf8Printable(why),
+                     qUtf8Printable(kept));
+        if (quitting)
+            Table1->cancel();
+    } catch (const Error& e) {
+        std::fprintf(stderr, "ravikpro: %s; %s\n", qUtf8Printable(why),
+                     qUtf8Printable(e.message()));
+    }
 }
 
 bool TMenu1::eventFilter(QObject* watched, QEvent* event) {

@@ -78,7 +78,8 @@ public:
     ProgramTray* tray() const { return tray_; }
 
     // Asked from outside to end (a signal, the session's logout): what is being typed is stored
-    // as the close box stores it; a failure goes to standard error, as nobody may see a box.
+    // as the close box stores it; when that fails, it goes to a recovery file, with no box, as
+    // nobody may see one.
     void endRequested(bool quitting);
 
 protected:
@@ -118,6 +119,8 @@ private:
     void showPanel(int panel, const QString& value);
     // Why a command's key did nothing.
     void refused(const QToolButton* button);
+    // Names the files of typing a last end could not store, once, at the start after it.
+    void tellOfRecoveryFiles();
     static bool isOwnForm(const QWindow* window);
 
     QFrame* ToolBar1;
@@ -147,7 +150,7 @@ private:
     QList<QLabel*> panels_;
     QLabel* message_;
     QLabel* lostNotice_;
-    QString standing_; // a message that stays until its cause ends
+    QString standing_;  // a message that stays until its cause ends
     int reminders_ = 0; // shown by the last birthday scan
     int toolBarHeight_ = 46;
     int statusHeight_ = 19;

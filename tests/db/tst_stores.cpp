@@ -380,7 +380,8 @@ private slots:
     // A text with a NUL character, which the server would cut there: refused alike by both
     // stores, nothing written, the typing kept; a copy of a card file holding one (stored by
     // another program) names the customer and leaves the target without tables; so does one
-    // holding a name longer than the server's column, naming the field too.
+    // holding a name longer than the server's column, naming the field too, and one holding a
+    // fee stored as a text, which a copy into files keeps.
     void nulCharacterRefused_data() { stores(); }
     void nulCharacterRefused() {
         QFETCH(bool, server);
@@ -426,6 +427,21 @@ private slots:
                                   "it takes"),
                  qPrintable(tooLong));
         QCOMPARE(p.exitCode(), 1);
+        // A fee stored as a text: the server keeps amounts only, and 0 would lose it.
+        QCOMPARE(card.sql({"DELETE FROM Veri WHERE Id = 3",
+                           "INSERT INTO Veri (Isim, Ucret) VALUES ('Deniz', 'on lira')"}),
+                 QString());
+        const QString text = runTables(p, {"copy", card.dir.path(), serverDir.path()});
+        QVERIFY2(text.contains("customer 4 (Deniz): Table1: Field 'Ucret' holds the text 'on "
+                               "lira', not an amount"),
+                 qPrintable(text));
+        QCOMPARE(p.exitCode(), 1);
+        // Into table files the text goes as it is.
+        QTemporaryDir filesDir;
+        QVERIFY(runTables(p, {"copy", card.dir.path(), filesDir.path()}).contains("Copied"));
+        auto copied = customerTable(filesDir.path());
+        copied->last();
+        QCOMPARE(copied->fieldByName("Ucret")->asString(), QString("on lira"));
     }
 
     // Read whole for a copy or a backup, a server's table is one state of it, however many

@@ -251,6 +251,29 @@ private slots:
         QCOMPARE(t->fieldByName("Isim")->asString(), QString("Ali"));
     }
 
+    // An amount another program stored as a text ("on lira") is that text on the card, with no
+    // balance, never a 0; saving another field of the customer leaves it as it is.
+    void amountStoredAsText() {
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        tt.sql("Veri.db", {"UPDATE Veri SET Ucret = 'on lira', Alinan = 5"});
+        auto t = tt.customers();
+        const Field* fee = t->fieldByName("Ucret");
+        QVERIFY(fee->holdsText());
+        for (const QString& shown : {fee->asString(), fee->displayText(), fee->editText()})
+            QCOMPARE(shown, QString("on lira"));
+        QVERIFY(!t->fieldByName("Alinan")->holdsText());
+        QVERIFY(t->fieldByName("Kalan")->isNull());
+        t->edit();
+        t->fieldByName("Tel1")->setAsString("0532 111 22 33");
+        t->post();
+        const OtherProgram other(tt.path("Veri.db"));
+        QSqlQuery q = other.query();
+        QVERIFY(q.exec("SELECT typeof(Ucret) || '|' || Ucret || '|' || Tel1 FROM Veri"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("text|on lira|0532 111 22 33"));
+    }
+
     void settingsRows_data() {
         QTest::addColumn<QStringList>("rows"); // INSERT value lists for (Gun, Aktif)
         QTest::addColumn<double>("gun");

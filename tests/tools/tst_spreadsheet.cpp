@@ -71,11 +71,14 @@ void fillShop(const TempTables& tt) {
     t->fieldByName("Ucret")->setAsFloat(1234567.89);
     set("Not4", "-5");
     t->post();
-    // Day and month alone: no year may be made up for it.
+    // Day and month alone: no year may be made up for it. A fee another program stored as a
+    // text stays that text, with no balance.
     t->append();
     set("Isim", "Kerem Aydın");
     set("DogumGunu", "3.1.");
+    t->fieldByName("Alinan")->setAsFloat(5);
     t->post();
+    tt.sql("Veri.db", {"UPDATE Veri SET Ucret = 'on lira' WHERE Isim = 'Kerem Aydın'"});
 }
 
 // A cell's text: paragraphs joined by line ends, runs of blanks and tabs spelled out.
@@ -194,6 +197,11 @@ class TestSpreadsheet : public QObject {
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
             QTest::qFail(qPrintable("export failed: " + p.readAllStandardError()), __FILE__,
                          __LINE__);
+        // The fee stored as a text is said, naming its customer.
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        if (!said.contains("warning: customer 5 (Kerem Aydın): Ucret holds the text 'on lira'"))
+            QTest::qFail(qPrintable("no warning of the fee 'on lira': " + said), __FILE__,
+                         __LINE__);
         return file;
     }
 
@@ -275,8 +283,8 @@ private slots:
             {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06", "",
              "string:01.05.1899", "", "currency:1234567.89 (₺1.234.567,89)", "",
              "currency:1234567.89 (₺1.234.567,89)", "", "", "", "string:-5"},
-            {"float:5 (5)", "string:Kerem Aydın", "", "", "", "", "string:3.1.", "", "", "", "", "",
-             "currency:0 (₺0,00)"},
+            {"float:5 (5)", "string:Kerem Aydın", "", "", "", "", "string:3.1.", "", "", "",
+             "string:on lira", "currency:5 (₺5,00)"},
         };
         const QString wrong = differences(rows, expected, columns);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -303,8 +311,8 @@ private slots:
             {"float:4 (4)", "string:İsmail Ünal", "", "", "", "", "string:15.06",
              "date:1899-05-01 (01.05.1899)", "", "float:1234567.89 (1234567,89)", "",
              "float:1234567.89 (1234567,89)", "", "", "", "string:-5"},
-            {"float:5 (5)", "string:Kerem Aydın", "", "", "", "", "string:3.1.", "", "", "", "",
-             "float:0 (0)"},
+            {"float:5 (5)", "string:Kerem Aydın", "", "", "", "", "string:3.1.", "", "",
+             "string:on lira", "float:5 (5)"},
         };
         // ';' alone, Turkish, special numbers (dates) detected, Tel1, Tel2, DogumGunu and the
         // notes as Text; formulas evaluated, so the guard is what keeps them text.

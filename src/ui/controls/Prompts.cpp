@@ -54,6 +54,7 @@ void Prompts::message(QWidget* parent, const QString& caption, const QString& te
     if (scripted_)
         return;
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a file name to copy, say
     exec(box);
 }
 
