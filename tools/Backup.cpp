@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <numeric>
 #include <sys/stat.h>
@@ -182,7 +183,25 @@ QString backupFolder(const QString& dir) {
 
 QList<BackupInfo> listBackups(const QString& dir) {
     QList<BackupInfo> found;
-    const QDir folder(backupFolder(dir));
+    const QString parent = backupFolder(dir);
+    // None made yet is no backups; one that cannot be read is not: the launcher would make new,
+    // empty tables beside the backups it did not see.
+    const QByteArray native = QFile::encodeName(parent);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return found;
+        throw Error(QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
+    }
+    if (!S_ISDIR(st.st_mode))
+        throw Error(QStringLiteral("%1 is not a folder, so no backup can be read from it or made "
+                                   "in it; move it aside")
+                        .arg(parent));
+    if (DIR* d = ::opendir(native.constData()))
+        ::closedir(d);
+    else
+        throw Error(QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
+    const QDir folder(parent);
     for (const QFileInfo& entry :
          folder.entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
         const QString name = entry.fileName();

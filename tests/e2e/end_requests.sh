@@ -23,14 +23,14 @@ no_main_window() {
 }
 recovery_files() { find "$work" -maxdepth 1 -name 'Kaydedilemeyen_*' | sort; }
 
-# Types " Hanım" after the first customer's name in a started program.
+# Types " Hanim" after the first customer's name in a started program.
 type_into_first() {
     win=$(wait_window "RavikPro 1.1")
     sleep 0.5
     xdotool windowactivate --sync "$win"
     click_page "$win" 66 34
     xdotool key End
-    xdotool type --delay 30 " Hanım"
+    xdotool type --delay 30 " Hanim"
 }
 
 for sig in TERM HUP; do
@@ -64,7 +64,7 @@ for sig in TERM HUP; do
         "Ayşe Yılmaz|0212 999 99 99" ] || fail "the other program's change was overwritten"
     kept=$(recovery_files)
     [ "$(echo "$kept" | grep -c .)" = 1 ] || fail "recovery files after a refused save: $kept"
-    grep -qx "Id: 1" "$kept" && grep -qx "Isim: Ayşe Yılmaz Hanım" "$kept" &&
+    grep -qx "Id: 1" "$kept" && grep -qx "Isim: Ayşe Yılmaz Hanim" "$kept" &&
         grep -qx "Adres: Bağdat Cad. 12" "$kept" || fail "the recovery file holds: $(cat "$kept")"
     [ "$(stat -c %a "$kept")" = 600 ] || fail "the recovery file is readable by others"
 
@@ -90,7 +90,7 @@ for sig in TERM HUP; do
     sql Veri.db "DELETE FROM Veri WHERE Id = 1;"
     ends_on "$sig" "an edit whose table was replaced"
     kept=$(recovery_files)
-    grep -qx "Isim: Ayşe Yılmaz Hanım" "$kept" || fail "the recovery file holds: $(cat "$kept")"
+    grep -qx "Isim: Ayşe Yılmaz Hanim" "$kept" || fail "the recovery file holds: $(cat "$kept")"
     rm "$work"/Kaydedilemeyen_*
 done
 echo "PASS end_requests"

@@ -1,5 +1,5 @@
 # Shared steps of the end-to-end tests. Sourced with the build's bin folder as $1; runs inside
-# xvfb-run, so DISPLAY is set.
+# display.sh, so DISPLAY is set.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)

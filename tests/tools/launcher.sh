@@ -37,6 +37,18 @@ status=0
 (cd "$work" && HOME=$work/home "$work/bin/ravikpro-launch" -- -x)
 [ "$(cat "$work/home/started-in")" = "$work/-x" ] || fail "'-- -x' started in $(cat "$work/home/started-in")"
 [ -f "$work/-x/Veri.db" ] || fail "no tables in -x"
+# Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
+# are made beside them, and `backups` fails aloud.
+mkdir -m 700 "$work/unread"
+echo "not a folder" >"$work/unread/Yedekler"
+status=0
+said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$work/unread" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "the launcher gave status $status over unreadable backups"
+case $said in *"Yedekler is not a folder"*) ;; *) fail "the launcher said: $said" ;; esac
+[ ! -e "$work/unread/Veri.db" ] || fail "empty tables made beside unreadable backups"
+status=0
+"$work/bin/ravikpro-tables" backups "$work/unread" >/dev/null 2>&1 || status=$?
+[ "$status" = 1 ] || fail "backups listed an unreadable Yedekler with status $status"
 # A folder on a server that cannot be reached: no tables made here, no backup, and no box of
 # the launcher's on a desktop, since the program says so itself as it opens.
 mkdir -m 700 "$work/counter"
