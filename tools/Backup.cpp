@@ -191,7 +191,8 @@ QList<BackupInfo> listBackups(const QString& dir) {
     if (::stat(native.constData(), &st) != 0) {
         if (errno == ENOENT)
             return found;
-        throw Error(QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
+        throw Error(
+            QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
     }
     if (!S_ISDIR(st.st_mode))
         throw Error(QStringLiteral("%1 is not a folder, so no backup can be read from it or made "
@@ -200,7 +201,8 @@ QList<BackupInfo> listBackups(const QString& dir) {
     if (DIR* d = ::opendir(native.constData()))
         ::closedir(d);
     else
-        throw Error(QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
+        throw Error(
+            QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
     const QDir folder(parent);
     for (const QFileInfo& entry :
          folder.entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
@@ -228,6 +230,12 @@ QList<bool> backupsKept(const QList<QDateTime>& taken, const QDateTime& now) {
     QSet<int> weeks;
     const QDateTime dayAgo = now.addSecs(-24 * 60 * 60);
     for (int i : order) {
+        // Dated ahead by a wrong clock: kept, and it takes no day or week of the rotation, so
+        // it is never the reason a backup made with the right clock goes.
+        if (taken[i] > now) {
+            kept[i] = true;
+            continue;
+        }
         // A backup made by hand after a mistake must not take the morning's copy away.
         if (taken[i] >= dayAgo)
             kept[i] = true;

@@ -5,8 +5,11 @@
 #include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/FolderLock.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
+
+#include <memory>
 
 namespace ravik::tools {
 
@@ -33,6 +36,15 @@ int initTables(const QString& dirArg) {
                                    "over with 'ravikpro-tables copy' (the README's \"Several "
                                    "counters\" tells how); nothing was changed")
                         .arg(where, files.join(QStringLiteral(" and ")), kServerFile));
+    // Two launchers started at once (a double click on first use) make the tables once: the
+    // second waits here and then finds them made.
+    std::unique_ptr<FolderLock> making;
+    if (!folder.onServer()) {
+        making = std::make_unique<FolderLock>(where, FolderLock::Mode::Exclusive, 5000);
+        if (!making->locked())
+            throw Error(QStringLiteral("%1 is in use by RavikPro or a restore; nothing was changed")
+                            .arg(where));
+    }
     const TableDef* defs[] = {&customerTableDef(), &settingsTableDef()};
     for (const TableDef* def : defs)
         if (folder.holds(*def))

@@ -37,6 +37,31 @@ status=0
 (cd "$work" && HOME=$work/home "$work/bin/ravikpro-launch" -- -x)
 [ "$(cat "$work/home/started-in")" = "$work/-x" ] || fail "'-- -x' started in $(cat "$work/home/started-in")"
 [ -f "$work/-x/Veri.db" ] || fail "no tables in -x"
+# A double click on first use: two launchers at once make the tables once, and both start
+# the program without a box.
+for try in 1 2 3 4 5; do
+    twice=$work/twice$try
+    pids=()
+    for _ in 1 2; do
+        HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" "$twice" 2>/dev/null &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || fail "a launcher of a double click failed"; done
+    [ ! -e "$work/home/boxes" ] || fail "a double click brought a box: $(cat "$work/home/boxes")"
+    "$work/bin/ravikpro-tables" check "$twice" >/dev/null || fail "the tables of a double click are not sound"
+done
+
+# A backup dated ahead by a wrong clock: the day's backup is made, and the warning comes in the
+# launcher's box on a desktop.
+ahead=$data/Yedekler/2099-01-01_000000
+mkdir -p "$ahead" && cp "$data/Veri.db" "$data/Ayar.db" "$ahead/"
+rm -rf "$data/Yedekler/$backups"
+HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" 2>/dev/null || fail "the launcher failed beside a backup dated ahead"
+[ "$(ls "$data/Yedekler" | wc -l)" = 2 ] || fail "no backup made beside one dated ahead: $(ls "$data/Yedekler")"
+grep -q "2099-01-01_000000 is dated in the future" "$work/home/boxes" 2>/dev/null ||
+    fail "no box warned of the backup dated ahead"
+rm -rf "$ahead" "$work/home/boxes"
+
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.
 mkdir -m 700 "$work/unread"

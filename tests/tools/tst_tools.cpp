@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("stepHours");
-        QTest::addColumn<int>("laterHours"); // now, after the newest
+        QTest::addColumn<int>("laterHours"); // now, after the newest (before it when negative)
         QTest::addColumn<QList<int>>("kept");
         // 1 March 2026 is a Sunday.
         QTest::newRow("ten days, one a day") << QDateTime(QDate(2026, 3, 1), QTime(12, 0)) << 10
@@ -236,6 +236,9 @@ private slots:
                                          << 0 << QList<int>{6, 7, 8, 9, 10, 11, 12, 13};
         QTest::newRow("once a fortnight") << QDateTime(QDate(2026, 1, 5), QTime(8, 0)) << 9
                                           << 14 * 24 << 0 << QList<int>{2, 3, 4, 5, 6, 7, 8};
+        // The last three dated ahead by a wrong clock take no day of the seven.
+        QTest::newRow("three dated ahead") << QDateTime(QDate(2026, 3, 1), QTime(12, 0)) << 10 << 24
+                                           << -72 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     }
     void backupsKept() {
         QFETCH(QDateTime, first);
