@@ -51,9 +51,21 @@ int run(const QStringList& args) {
         return 2;
     }
     const QString first = args[0];
-    for (const auto& [name, verb] : verbs)
-        if (first == QLatin1String(name))
-            return verb(args.mid(1));
+    // "VERB --version" answers as "--version" does, as "VERB --help" answers for the verb.
+    const auto asksVersion = [&args] {
+        const qsizetype end = args.indexOf(QStringLiteral("--"));
+        const qsizetype at = args.indexOf(QStringLiteral("--version"));
+        return at > 0 && (end < 0 || at < end);
+    };
+    for (const auto& [name, verb] : verbs) {
+        if (first != QLatin1String(name))
+            continue;
+        if (asksVersion()) {
+            say(kVersion);
+            return 0;
+        }
+        return verb(args.mid(1));
+    }
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         say(kUsage);
         return 0;

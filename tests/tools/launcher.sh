@@ -62,6 +62,16 @@ grep -q "2099-01-01_000000 is dated in the future" "$work/home/boxes" 2>/dev/nul
     fail "no box warned of the backup dated ahead"
 rm -rf "$ahead" "$work/home/boxes"
 
+# Tables gone beside backups, in a folder whose name holds a blank: the command named to bring
+# them back is one the shell reads back whole.
+spaced="$work/Ravik Pro"
+HOME=$work/home "$work/bin/ravikpro-launch" "$spaced" 2>/dev/null
+rm "$spaced/Veri.db" "$spaced/Ayar.db"
+said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$spaced" 2>&1) && fail "started without tables"
+command=$(printf '%s\n' "$said" | grep '^ravikpro-tables restore ')
+eval "set -- $command"
+[ "$3" = "$spaced" ] || fail "the restore command names '$3': $command"
+
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.
 mkdir -m 700 "$work/unread"

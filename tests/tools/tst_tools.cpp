@@ -632,6 +632,8 @@ print(json.dumps(cards))
                             << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version + "\n"
                                    << "";
+        QTest::newRow("a verb's --version")
+            << QStringList{"backup", "--version"} << 0 << version + "\n" << "";
         QTest::newRow("unknown verb") << QStringList{"frob", "x"} << 2 << ""
                                       << "ravikpro-tables: unknown verb 'frob'";
         QTest::newRow("unknown option") << QStringList{"--frob"} << 2 << ""
