@@ -708,7 +708,10 @@ void TMenu1::endRequested(bool quitting) {
     try {
         try {
             Table1->updateRecord(); // what a box still holds, where it takes it
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            // A box that refuses its text keeps it out of the file: the file says so.
+            if (e.message() != why)
+                why += QStringLiteral("; ") + e.message();
         }
         const QString kept =
             writeRecoveryFile(*Table1, Table1->directory(), why, QDateTime::currentDateTime());
