@@ -619,11 +619,13 @@ private slots:
             {empty + " user=parolali", "Sunucu bir parola istiyor, ama bu bağlantı için ~/.pgpass"},
         };
         // No password of the tester's own may answer for the role.
-        qputenv("PGPASSFILE", "/nonexistent/pgpass");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSFILE", "/nonexistent/pgpass");
         for (const auto& c : cases) {
             QTemporaryDir dir;
             QVERIFY(linkToServer(dir.path(), c.connection));
             QProcess p;
+            p.setProcessEnvironment(env);
             for (const QStringList& args :
                  {QStringList{"backup", dir.path()}, QStringList{"check", dir.path()},
                   QStringList{"backup", "--daily", dir.path()}}) {
@@ -633,7 +635,6 @@ private slots:
             }
             QVERIFY(!QFileInfo::exists(dir.filePath("Yedekler")));
         }
-        qunsetenv("PGPASSFILE");
     }
 
     // A counter whose role may only read sees the customers and is told it cannot change
