@@ -14,10 +14,10 @@
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
-#include "ui/Alacak.h"
-#include "ui/Hatirlat.h"
-#include "ui/Menu.h"
-#include "ui/Yaklasan.h"
+#include "ui/ComingBirthdaysWindow.h"
+#include "ui/DebtorsWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ReminderWindow.h"
 #include "ui/controls/Prompts.h"
 
 #include <QApplication>
@@ -689,8 +689,8 @@ Figures measureScan(const QString& folder) {
         t.post();
     }
     ravik::Clock::setToday(QDate(2028, 2, 28));
-    ravik::TMenu1 menu(folder);
-    ravik::THatirlat1 reminder(&menu);
+    ravik::MainWindow mainWindow(folder);
+    ravik::ReminderWindow reminder(&mainWindow);
     int reminders = 0;
     ravik::Prompts::instance().modalRunner = [&reminders](QDialog*) {
         ++reminders;
@@ -698,11 +698,11 @@ Figures measureScan(const QString& folder) {
     };
     QElapsedTimer clock;
     clock.start();
-    menu.FormShow(nullptr);
+    mainWindow.runBirthdayScan();
     Figures f;
     f[u"scan"_s] = QString::number(msSince(clock));
     f[u"reminders"_s] = QString::number(reminders);
-    f[u"last"_s] = QString::number(menu.Table1->recNo());
+    f[u"last"_s] = QString::number(mainWindow.customers()->recNo());
     return f;
 }
 
@@ -712,12 +712,12 @@ Figures measureComing(const QString& folder) {
     QTemporaryDir config;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
     ravik::Clock::setToday(QDate(2028, 2, 28));
-    ravik::TMenu1 menu(folder);
-    ravik::TYaklasan1 list(&menu);
+    ravik::MainWindow mainWindow(folder);
+    ravik::ComingBirthdaysWindow list(&mainWindow);
     ravik::Prompts::instance().modalRunner = [](QDialog*) { return 0; };
     QElapsedTimer clock;
     clock.start();
-    menu.SpeedButton9Click();
+    mainWindow.showComingBirthdays();
     Figures f;
     f[u"coming"_s] = QString::number(msSince(clock));
     f[u"listed"_s] = QString::number(list.entries().size());
@@ -727,12 +727,12 @@ Figures measureComing(const QString& folder) {
 
 // Opening the list of balances over the whole table, shown off screen.
 Figures measureDebts(const QString& folder) {
-    ravik::TMenu1 menu(folder);
-    ravik::TAlacak1 list(&menu);
+    ravik::MainWindow mainWindow(folder);
+    ravik::DebtorsWindow list(&mainWindow);
     ravik::Prompts::instance().modalRunner = [](QDialog*) { return 0; };
     QElapsedTimer clock;
     clock.start();
-    menu.Alacaklar1Click();
+    mainWindow.showDebtors();
     Figures f;
     f[u"debts"_s] = QString::number(msSince(clock));
     f[u"listed"_s] = QString::number(list.entries().size());

@@ -2,14 +2,14 @@
 // window closes. Returns 0 on every path.
 #include "data/FolderLock.h"
 #include "text/Errors.h"
-#include "ui/Alacak.h"
 #include "ui/Application.h"
+#include "ui/ComingBirthdaysWindow.h"
+#include "ui/DebtorsWindow.h"
 #include "ui/EndRequests.h"
-#include "ui/Hatirlat.h"
-#include "ui/Menu.h"
-#include "ui/Ravikayar.h"
-#include "ui/Resim.h"
-#include "ui/Yaklasan.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureViewer.h"
+#include "ui/ReminderWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -33,12 +33,12 @@ int main() {
     }
     // Destroyed in reverse order of creation, the main window last, the lock after it.
     std::unique_ptr<ravik::FolderLock> tablesInUse;
-    std::unique_ptr<ravik::TMenu1> menu;
-    std::unique_ptr<ravik::TResim1> viewer;
-    std::unique_ptr<ravik::TAyarlar1> settings;
-    std::unique_ptr<ravik::THatirlat1> reminder;
-    std::unique_ptr<ravik::TYaklasan1> coming;
-    std::unique_ptr<ravik::TAlacak1> debts;
+    std::unique_ptr<ravik::MainWindow> mainWindow;
+    std::unique_ptr<ravik::PictureViewer> viewer;
+    std::unique_ptr<ravik::SettingsWindow> settings;
+    std::unique_ptr<ravik::ReminderWindow> reminder;
+    std::unique_ptr<ravik::ComingBirthdaysWindow> coming;
+    std::unique_ptr<ravik::DebtorsWindow> debts;
     try {
         // Held shared while we run: a restore refuses then, and we wait for one under way.
         tablesInUse = std::make_unique<ravik::FolderLock>(
@@ -46,19 +46,19 @@ int main() {
         if (!tablesInUse->locked())
             throw ravik::Error(QStringLiteral("Tablolar geri yükleniyor; geri yükleme bitince "
                                               "RavikPro'yu yeniden açın"));
-        menu = std::make_unique<ravik::TMenu1>();
-        viewer = std::make_unique<ravik::TResim1>();
-        settings = std::make_unique<ravik::TAyarlar1>(menu.get());
-        reminder = std::make_unique<ravik::THatirlat1>(menu.get());
-        coming = std::make_unique<ravik::TYaklasan1>(menu.get());
-        debts = std::make_unique<ravik::TAlacak1>(menu.get());
+        mainWindow = std::make_unique<ravik::MainWindow>();
+        viewer = std::make_unique<ravik::PictureViewer>();
+        settings = std::make_unique<ravik::SettingsWindow>(mainWindow.get());
+        reminder = std::make_unique<ravik::ReminderWindow>(mainWindow.get());
+        coming = std::make_unique<ravik::ComingBirthdaysWindow>(mainWindow.get());
+        debts = std::make_unique<ravik::DebtorsWindow>(mainWindow.get());
     } catch (...) {
         ravik::Application::showCurrentException();
         return 0;
     }
-    QObject::connect(&ends, &ravik::EndRequests::requested, menu.get(),
-                     &ravik::TMenu1::endRequested);
-    menu->showFirstTime();
+    QObject::connect(&ends, &ravik::EndRequests::requested, mainWindow.get(),
+                     &ravik::MainWindow::endRequested);
+    mainWindow->showFirstTime();
     // Asked to end while starting: the main loop is not started at all.
     if (!ravik::Application::isEnding())
         app.exec();

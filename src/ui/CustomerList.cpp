@@ -1,6 +1,6 @@
 #include "CustomerList.h"
 
-#include "Menu.h"
+#include "MainWindow.h"
 #include "PrintedPages.h"
 #include "Printing.h"
 #include "WindowScale.h"
@@ -56,9 +56,9 @@ private:
     int rows_ = 0;
 };
 
-CustomerList::CustomerList(TMenu1* menu, const QString& name, const QString& title, int width,
-                           int height, std::vector<ListColumn> columns)
-    : menu_(menu), columns_(std::move(columns)) {
+CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QString& title,
+                           int width, int height, std::vector<ListColumn> columns)
+    : mainWindow_(mainWindow), columns_(std::move(columns)) {
     setObjectName(name);
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -68,53 +68,53 @@ CustomerList::CustomerList(TMenu1* menu, const QString& name, const QString& tit
     resize(s(width), s(height));
 
     column_ = new QVBoxLayout(this);
-    ListView1 = new QTableView(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(title);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setTabKeyNavigation(false);
-    ListView1->setWordWrap(false);
-    ListView1->verticalHeader()->hide();
-    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + s(6));
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("ListView1"));
+    table_->setAccessibleName(title);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + s(6));
     model_ = new Model(*this);
     model_->setParent(this);
-    ListView1->setModel(model_);
+    table_->setModel(model_);
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c].width > 0)
-            ListView1->setColumnWidth(int(c), s(columns_[c].width));
+            table_->setColumnWidth(int(c), s(columns_[c].width));
         else
-            ListView1->horizontalHeader()->setSectionResizeMode(int(c), QHeaderView::Stretch);
+            table_->horizontalHeader()->setSectionResizeMode(int(c), QHeaderView::Stretch);
     }
-    column_->addWidget(ListView1, 1);
+    column_->addWidget(table_, 1);
 
     auto* bottom = new QHBoxLayout;
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    Button1 = new QPushButton(QStringLiteral("Git"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button3 = new QPushButton(QStringLiteral("Yazdır"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setToolTip(
+    foot_ = new QLabel(this);
+    foot_->setObjectName(QStringLiteral("Label2"));
+    foot_->setWordWrap(true);
+    goButton_ = new QPushButton(QStringLiteral("Git"), this);
+    goButton_->setObjectName(QStringLiteral("Button1"));
+    printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
+    printButton_->setObjectName(QStringLiteral("Button3"));
+    printButton_->setToolTip(
         QStringLiteral("Listeyi yazdır (%1)")
             .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
-    Button2 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    closeButton_ = new QPushButton(QStringLiteral("Kapat"), this);
+    closeButton_->setObjectName(QStringLiteral("Button2"));
     // Return is handled by keyPressEvent: in another box it must not go to a customer.
-    for (QPushButton* b : {Button1, Button3, Button2})
+    for (QPushButton* b : {goButton_, printButton_, closeButton_})
         b->setAutoDefault(false);
-    bottom->addWidget(Label2, 1);
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button3);
-    bottom->addWidget(Button2);
+    bottom->addWidget(foot_, 1);
+    bottom->addWidget(goButton_);
+    bottom->addWidget(printButton_);
+    bottom->addWidget(closeButton_);
     column_->addLayout(bottom);
 
-    connect(ListView1, &QTableView::doubleClicked, this, &CustomerList::ListView1DblClick);
-    connect(Button1, &QPushButton::clicked, this, &CustomerList::ListView1DblClick);
-    connect(Button3, &QPushButton::clicked, this, &CustomerList::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(table_, &QTableView::doubleClicked, this, &CustomerList::goToCustomer);
+    connect(goButton_, &QPushButton::clicked, this, &CustomerList::goToCustomer);
+    connect(printButton_, &QPushButton::clicked, this, &CustomerList::printList);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 PrintedPages CustomerList::pages() const {
@@ -132,7 +132,7 @@ PrintedPages CustomerList::pages() const {
     for (int r = 0; r < entryCount(); ++r)
         rows.push_back(shownCells(r));
     doc.addTable(headings, shares, right, rows);
-    doc.addText(Label2->text());
+    doc.addText(foot_->text());
     return doc;
 }
 
@@ -146,17 +146,17 @@ QStringList CustomerList::shownCells(int row) const {
 void CustomerList::showEntries(const QString& foot) {
     gone_.clear();
     model_->reset();
-    Label2->setText(foot);
+    foot_->setText(foot);
     if (entryCount() > 0)
-        ListView1->setCurrentIndex(model_->index(0, 0));
+        table_->setCurrentIndex(model_->index(0, 0));
 }
 
-void CustomerList::ListView1DblClick() {
-    const QModelIndex at = ListView1->currentIndex();
+void CustomerList::goToCustomer() {
+    const QModelIndex at = table_->currentIndex();
     if (!at.isValid() || at.row() >= entryCount())
         return;
     const auto [id, name] = customerAt(at.row());
-    Dataset* t = menu_->Table1;
+    Dataset* t = mainWindow_->customers();
     // The list may be older than the main window's view: storage has the last word.
     if (!t->isStored(id)) {
         gone_.insert(id);
@@ -176,7 +176,7 @@ void CustomerList::ListView1DblClick() {
     accept();
 }
 
-void CustomerList::Button3Click() {
+void CustomerList::printList() {
     printPages(pages(), this);
 }
 
@@ -185,17 +185,17 @@ void CustomerList::keyPressEvent(QKeyEvent* event) {
         // The window's focus widget, not hasFocus(): the key may come before the window manager
         // has made the window active.
         const QWidget* focused = focusWidget();
-        if (focused == ListView1 || focused == Button1)
-            ListView1DblClick();
-        else if (focused == Button3)
-            Button3Click();
-        else if (focused == Button2)
+        if (focused == table_ || focused == goButton_)
+            goToCustomer();
+        else if (focused == printButton_)
+            printList();
+        else if (focused == closeButton_)
             reject();
         event->accept();
         return;
     }
     if (event->matches(QKeySequence::Print)) {
-        Button3Click();
+        printList();
         event->accept();
         return;
     }

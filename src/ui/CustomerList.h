@@ -13,7 +13,7 @@ class QVBoxLayout;
 namespace ravik {
 
 class PrintedPages;
-class TMenu1;
+class MainWindow;
 
 // A column of a customer list.
 struct ListColumn {
@@ -33,14 +33,14 @@ public:
     PrintedPages pages() const;
 
     // The chosen customer becomes the main window's current one; the window closes.
-    void ListView1DblClick();
+    void goToCustomer();
     // Qt's print dialog, then the list on the printer chosen.
-    void Button3Click();
+    void printList();
 
 protected:
     // `width` and `height` before scaling.
-    CustomerList(TMenu1* menu, const QString& name, const QString& title, int width, int height,
-                 std::vector<ListColumn> columns);
+    CustomerList(MainWindow* mainWindow, const QString& name, const QString& title, int width,
+                 int height, std::vector<ListColumn> columns);
     virtual int entryCount() const = 0;
     // The cells of row `row`, as shown and printed.
     virtual QStringList cells(int row) const = 0;
@@ -54,13 +54,13 @@ protected:
     void showEntries(const QString& foot);
     void keyPressEvent(QKeyEvent* event) override;
 
-    TMenu1* menu_;
+    MainWindow* mainWindow_;
     QVBoxLayout* column_; // the window's rows: the table, then the foot
-    QTableView* ListView1;
-    QLabel* Label2; // the foot
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* Button2;
+    QTableView* table_;
+    QLabel* foot_; // the foot
+    QPushButton* goButton_;
+    QPushButton* printButton_;
+    QPushButton* closeButton_;
 
 private:
     class Model;

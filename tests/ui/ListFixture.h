@@ -2,29 +2,29 @@
 
 #include "UiFixture.h"
 
-#include "ui/Menu.h"
+#include "ui/MainWindow.h"
 
 #include <QLabel>
 #include <QTableView>
 
 // The main window and a customer list window over it, shown without a modal loop.
 template <class List> struct OpenList {
-    ravik::TMenu1 menu;
+    ravik::MainWindow mainWindow;
     List list;
     QTableView* view;
 
-    explicit OpenList(const UiTables& tt) : menu(tt.dir.path()), list(&menu) {
+    explicit OpenList(const UiTables& tt) : mainWindow(tt.dir.path()), list(&mainWindow) {
         ravik::Prompts::instance().modalRunner = [](QDialog* d) {
             d->show();
             return 0;
         };
         view = list.template findChild<QTableView*>("ListView1");
-        menu.show();
+        mainWindow.show();
     }
     ~OpenList() {
         ravik::Prompts::instance().modalRunner = nullptr;
         list.hide();
-        menu.hide();
+        mainWindow.hide();
     }
     // The rows as shown, cells joined by '|'.
     QStringList rows() const {
@@ -39,5 +39,5 @@ template <class List> struct OpenList {
         return out;
     }
     QString foot() const { return list.template findChild<QLabel*>("Label2")->text(); }
-    QString current() const { return menu.Table1->fieldByName("Isim")->asString(); }
+    QString current() const { return mainWindow.customers()->fieldByName("Isim")->asString(); }
 };

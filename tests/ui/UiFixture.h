@@ -25,10 +25,10 @@ struct UiTables : TempTables {
 
 // Holds the main window's idle animation still on the faceless portrait, so that a click on the
 // picture place reaches the placeholder.
-inline void holdPortrait(QWidget& menu) {
-    menu.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+inline void holdPortrait(QWidget& mainWindow) {
+    mainWindow.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     for (const char* face : {"Image2", "Image3"})
-        menu.findChild<QWidget*>(QLatin1String(face))->hide();
+        mainWindow.findChild<QWidget*>(QLatin1String(face))->hide();
 }
 
 // The texts of the error boxes shown since the last call.

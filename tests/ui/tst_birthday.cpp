@@ -4,9 +4,9 @@
 #include "text/ActiveSettings.h"
 #include "text/Clock.h"
 #include "ui/Application.h"
-#include "ui/Hatirlat.h"
+#include "ui/ReminderWindow.h"
 
-#include "ui/Menu.h"
+#include "ui/MainWindow.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/DBImage.h"
 #include "ui/controls/DBText.h"
@@ -34,14 +34,14 @@ struct Seen {
 
 // The main window and its reminder window; each reminder is read and closed with OK.
 struct Scan {
-    TMenu1 menu;
-    THatirlat1 reminder;
+    MainWindow mainWindow;
+    ReminderWindow reminder;
     QList<Seen> seen;
     QTimer closer;
     // Runs while the first reminder is open, before it is read.
     std::function<void()> duringFirst;
 
-    explicit Scan(const UiTables& tt) : menu(tt.dir.path()), reminder(&menu) {
+    explicit Scan(const UiTables& tt) : mainWindow(tt.dir.path()), reminder(&mainWindow) {
         Prompts::instance().modalRunner = nullptr; // a real modal loop
         closer.setInterval(5);
         QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
@@ -54,19 +54,19 @@ struct Scan {
             };
             seen.append({text("Label2"), text("Label3"), text("Label4"), text("DBText3"),
                          reminder.findChild<DBImage*>("DBImage1")->picture().size(),
-                         menu.Table1->controlsDisabled(),
-                         menu.findChild<DBEdit*>("DBEdit1")->text(), menu.isVisible()});
+                         mainWindow.customers()->controlsDisabled(),
+                         mainWindow.findChild<DBEdit*>("DBEdit1")->text(), mainWindow.isVisible()});
             QTest::mouseClick(reminder.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
         });
         closer.start();
     }
     ~Scan() {
         reminder.hide();
-        menu.hide();
+        mainWindow.hide();
     }
     // "Kimin Doğum Günü?", as a click: an error reaches the error display.
     void click() {
-        QTest::mouseClick(menu.findChild<QToolButton*>("SpeedButton8"), Qt::LeftButton);
+        QTest::mouseClick(mainWindow.findChild<QToolButton*>("SpeedButton8"), Qt::LeftButton);
     }
     QStringList names() const {
         QStringList n;
@@ -74,7 +74,7 @@ struct Scan {
             n << s.name;
         return n;
     }
-    QString current() const { return menu.Table1->fieldByName("Isim")->asString(); }
+    QString current() const { return mainWindow.customers()->fieldByName("Isim")->asString(); }
 };
 
 // Customers as "Name|birthday text" (a text "-" is none), Tel1 "tel <Name>".
@@ -112,7 +112,7 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QVariant>("gun");
         QTest::addColumn<QStringList>("customers");
-        QTest::addColumn<QStringList>("reminders"); // name|Label3|Label4
+        QTest::addColumn<QStringList>("reminders"); // name|birthday text|days ahead
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("current"); // after the scan
         const QDate june15(2026, 6, 15);
@@ -219,7 +219,7 @@ private slots:
         setReminders(tt, gun, 1);
         addCustomers(tt, customers);
         Scan s(tt);
-        s.menu.show();
+        s.mainWindow.show();
         s.click();
 
         QFETCH(QStringList, reminders);
@@ -234,8 +234,9 @@ private slots:
         QCOMPARE(shownErrors(), error.isEmpty() ? QStringList{} : QStringList{error});
         QFETCH(QString, current);
         QCOMPARE(s.current(), current);
-        QVERIFY(!s.menu.Table1->controlsDisabled());
-        QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), current); // released, refreshed
+        QVERIFY(!s.mainWindow.customers()->controlsDisabled());
+        QCOMPARE(s.mainWindow.findChild<DBEdit*>("DBEdit1")->text(),
+                 current); // released, refreshed
     }
 
     // The scan judges the texts the view gathered: edits made in the program, another program's
@@ -245,8 +246,8 @@ private slots:
         addCustomers(tt, {"Ali|01.01.1980", "Berk|15.06.1980", "Cem|01.01.1980", "Dan|15.06.1990",
                           "Uzun|   15.   06.   1980"});
         Scan s(tt);
-        s.menu.show();
-        Dataset* t = s.menu.Table1;
+        s.mainWindow.show();
+        Dataset* t = s.mainWindow.customers();
         t->first();
         t->edit();
         t->fieldByName("DogumGunu")->setAsString("15.06.1985");
@@ -273,7 +274,7 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|15.06.1980", "Berk|01.01.1980", "Cem|15.06.1990"});
         Scan s(tt);
-        s.menu.show();
+        s.mainWindow.show();
         s.duringFirst = [&] {
             tt.sql("Veri.db",
                    {"UPDATE Veri SET DogumGunu = '15.06.1999' WHERE Isim = 'Berk'",
@@ -281,7 +282,7 @@ private slots:
                     "INSERT INTO Veri (Isim, Tel1, DogumGunu) VALUES ('Dan', 'tel Dan', "
                     "'15.06.2001')",
                     "UPDATE Veri SET DogumGunu = '01.01.1980', Isim = 'Ali' WHERE Isim = 'Ali'"});
-            s.menu.Table1->refresh();
+            s.mainWindow.customers()->refresh();
         };
         s.click();
         QCOMPARE(s.names(), (QStringList{"Ali", "Berk", "Dan"}));
@@ -299,7 +300,7 @@ private slots:
                   << "Son|15.06.2000";
         addCustomers(tt, customers);
         Scan s(tt);
-        s.menu.show();
+        s.mainWindow.show();
         s.duringFirst = [&] {
             tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim IN ('Yakın', 'Uzak')"});
         };
@@ -318,7 +319,7 @@ private slots:
                 "INSERT INTO Veri (Isim) VALUES ('Dan')"},
                bitmapBytes({30, 40}));
         Scan s(tt);
-        s.menu.show();
+        s.mainWindow.show();
         s.click();
         QCOMPARE(s.seen.size(), 2);
         QCOMPARE(s.seen[0].tel, QString("0216"));
@@ -328,8 +329,8 @@ private slots:
         // The main window kept showing the customer it showed before the scan.
         QCOMPARE(s.seen[0].mainShows, QString("Ali"));
         QCOMPARE(s.seen[1].mainShows, QString("Ali"));
-        QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), QString("Dan"));
-        QCOMPARE(s.menu.Table1->recNo(), 4);
+        QCOMPARE(s.mainWindow.findChild<DBEdit*>("DBEdit1")->text(), QString("Dan"));
+        QCOMPARE(s.mainWindow.customers()->recNo(), 4);
         QCOMPARE(shownErrors(), QStringList{});
     }
 
@@ -346,19 +347,19 @@ private slots:
         tt.sql("Ayar.db", {settings});
         addCustomers(tt, {"Ali|15.06.1980", "Berk|15.06.1980", "Cem|x"});
         Scan s(tt);
-        s.menu.show();
-        s.menu.Table1->next();
-        auto* name = s.menu.findChild<DBEdit*>("DBEdit1");
+        s.mainWindow.show();
+        s.mainWindow.customers()->next();
+        auto* name = s.mainWindow.findChild<DBEdit*>("DBEdit1");
         name->setFocus();
         QTest::keyClicks(name, "x");
-        QCOMPARE(s.menu.Table1->state(), Dataset::State::Edit);
+        QCOMPARE(s.mainWindow.customers()->state(), Dataset::State::Edit);
         s.click();
         QCOMPARE(s.seen.size(), 0);
         QCOMPARE(Prompts::instance().takeAsked().size(), 0);
-        QCOMPARE(s.menu.Table1->state(), Dataset::State::Edit);
-        QCOMPARE(s.menu.Table1->recNo(), 2);
+        QCOMPARE(s.mainWindow.customers()->state(), Dataset::State::Edit);
+        QCOMPARE(s.mainWindow.customers()->recNo(), 2);
         QCOMPARE(name->text(), QString("Berkx"));
-        s.menu.Table1->cancel();
+        s.mainWindow.customers()->cancel();
         QCOMPARE(tt.storedNames(), (QStringList{"Ali", "Berk", "Cem"}));
     }
 
@@ -379,13 +380,13 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|15.06.1980", "Cem|01.01.1980"});
         Scan s(tt);
-        s.menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s.menu));
+        s.mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.mainWindow));
         // The name box has the focus, as after a click into it.
-        auto* name = s.menu.findChild<DBEdit*>("DBEdit1");
+        auto* name = s.mainWindow.findChild<DBEdit*>("DBEdit1");
         name->setFocus();
         if (action.startsWith("append"))
-            s.menu.SpeedButton1Click();
+            s.mainWindow.addCustomer();
         if (action != "append untouched") {
             name->end(false);
             QTest::keyClicks(name, "Zeynep"); // still in the box, not handed to the field
@@ -393,12 +394,12 @@ private slots:
         s.click();
         QFETCH(QStringList, reminded);
         QCOMPARE(s.names(), reminded);
-        QCOMPARE(s.menu.Table1->state(), Dataset::State::Browse);
-        QCOMPARE(s.menu.findChild<QToolButton*>("SpeedButton3")->isHidden(), true);
+        QCOMPARE(s.mainWindow.customers()->state(), Dataset::State::Browse);
+        QCOMPARE(s.mainWindow.findChild<QToolButton*>("SpeedButton3")->isHidden(), true);
         QCOMPARE(shownErrors(), QStringList{});
         QFETCH(QStringList, stored);
         QCOMPARE(s.current(), stored.last());
-        s.menu.Table1->close();
+        s.mainWindow.customers()->close();
         QCOMPARE(tt.storedNames(), stored);
     }
 
@@ -408,17 +409,17 @@ private slots:
         tt.sql("Veri.db", {"CREATE TRIGGER no BEFORE UPDATE ON Veri BEGIN SELECT "
                            "RAISE(ABORT, 'locked'); END"});
         Scan s(tt);
-        s.menu.show();
-        s.menu.Table1->next();
-        s.menu.Table1->edit();
-        s.menu.Table1->fieldByName("Isim")->setAsString("Berkay");
+        s.mainWindow.show();
+        s.mainWindow.customers()->next();
+        s.mainWindow.customers()->edit();
+        s.mainWindow.customers()->fieldByName("Isim")->setAsString("Berkay");
         s.click();
         const QStringList errors = shownErrors();
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].contains("locked"));
         QCOMPARE(s.seen.size(), 0);
-        QVERIFY(!s.menu.Table1->controlsDisabled());
-        QCOMPARE(s.menu.Table1->state(), Dataset::State::Edit);
+        QVERIFY(!s.mainWindow.customers()->controlsDisabled());
+        QCOMPARE(s.mainWindow.customers()->state(), Dataset::State::Edit);
     }
 
     void errorInTheWalkReleasesTheDisplay() {
@@ -429,36 +430,36 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|20.10.1980", "Berk|15.6.1980", "Cem|15.6.1990"});
         Scan s(tt);
-        s.menu.show();
+        s.mainWindow.show();
         s.click();
         QCOMPARE(shownErrors(), QStringList{"'6.' is not a valid integer value."});
         QCOMPARE(s.seen.size(), 0);
-        QVERIFY(!s.menu.Table1->controlsDisabled());
+        QVERIFY(!s.mainWindow.customers()->controlsDisabled());
         QCOMPARE(s.current(), QString("Berk")); // where it stopped
-        QCOMPARE(s.menu.findChild<DBEdit*>("DBEdit1")->text(), QString("Berk"));
+        QCOMPARE(s.mainWindow.findChild<DBEdit*>("DBEdit1")->text(), QString("Berk"));
     }
 
     void filterHonoured() {
         UiTables tt;
         addCustomers(tt, {"Ali|15.06.1980", "Berk|15.06.1980", "ayşe|15.06.1990", "Can|-"});
         Scan s(tt);
-        s.menu.show();
-        s.menu.SpeedButton2Click();
-        s.menu.findChild<QLineEdit*>("Edit1")->setText("A");
+        s.mainWindow.show();
+        s.mainWindow.toggleSearchBox();
+        s.mainWindow.findChild<QLineEdit*>("Edit1")->setText("A");
         s.click();
         QCOMPARE(s.names(), (QStringList{"Ali", "ayşe"}));
         QCOMPARE(s.current(), QString("ayşe"));
-        QCOMPARE(s.menu.Table1->recordCount(), 2);
+        QCOMPARE(s.mainWindow.customers()->recordCount(), 2);
     }
 
     void firstShowingRemindsBeforeTheMainWindow() {
         UiTables tt;
         addCustomers(tt, {"Ali|15.06.1980", "Berk|-", "Cem|x"});
         Scan s(tt);
-        s.menu.showFirstTime();
+        s.mainWindow.showFirstTime();
         QCOMPARE(s.names(), QStringList{"Ali"});
         QVERIFY(!s.seen[0].mainVisible);
-        QVERIFY(s.menu.isVisible());
+        QVERIFY(s.mainWindow.isVisible());
         // The error box came after the reminders; the customer to correct is on screen.
         QCOMPARE(shownErrors(), QStringList{"'x' is not a valid date."});
         QCOMPARE(s.current(), QString("Cem"));
@@ -485,12 +486,12 @@ private slots:
         Scan scan(tt);
         QCOMPARE(shownErrors(), QStringList{});
         if (action == "move") {
-            scan.menu.Table1->next();
+            scan.mainWindow.customers()->next();
         } else if (action == "delete and cancel") {
-            scan.menu.Table1->next();
+            scan.mainWindow.customers()->next();
             shownErrors();
-            scan.menu.ResimSil1Click();
-            scan.menu.SpeedButton4Click();
+            scan.mainWindow.removePicture();
+            scan.mainWindow.cancelEditing();
         } else {
             scan.click();
             QCOMPARE(scan.names(), QStringList{"Can"});
@@ -500,16 +501,16 @@ private slots:
 
     void reminderWindow() {
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        THatirlat1 reminder(&menu);
-        reminder.Label4->setText("-1,5 Gün sonra!");
+        MainWindow mainWindow(tt.dir.path());
+        ReminderWindow reminder(&mainWindow);
+        reminder.daysLabel->setText("-1,5 Gün sonra!");
         reminder.show();
         QVERIFY(QTest::qWaitForWindowActive(&reminder));
         auto* ok = reminder.findChild<QPushButton*>("BitBtn1");
         QCOMPARE(reminder.focusWidget(), ok);
         QVERIFY(ok->isDefault());
-        QCOMPARE(reminder.Label4->geometry().right() + 1, 233); // the right edge stays
-        QCOMPARE(reminder.Label4->width(), reminder.Label4->sizeHint().width());
+        QCOMPARE(reminder.daysLabel->geometry().right() + 1, 233); // the right edge stays
+        QCOMPARE(reminder.daysLabel->width(), reminder.daysLabel->sizeHint().width());
         const QRect screen = reminder.screen()->geometry();
         QVERIFY(qAbs(reminder.geometry().center().x() - screen.center().x()) <= 10);
         QVERIFY(qAbs(reminder.geometry().center().y() - screen.center().y()) <= 20);

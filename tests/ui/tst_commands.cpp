@@ -2,7 +2,7 @@
 #include "UiFixture.h"
 
 #include "text/ActiveSettings.h"
-#include "ui/Menu.h"
+#include "ui/MainWindow.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/DBMemo.h"
 #include "ui/controls/DatePicker.h"
@@ -18,11 +18,11 @@ using namespace ravik;
 namespace {
 
 // "normal" or "editing": what the tool bar shows.
-QString look(const TMenu1& menu) {
-    const auto* add = menu.findChild<QToolButton*>("SpeedButton1");
-    const auto* find = menu.findChild<QToolButton*>("SpeedButton2");
-    const auto* save = menu.findChild<QToolButton*>("SpeedButton3");
-    const auto* cancel = menu.findChild<QToolButton*>("SpeedButton4");
+QString look(const MainWindow& mainWindow) {
+    const auto* add = mainWindow.findChild<QToolButton*>("SpeedButton1");
+    const auto* find = mainWindow.findChild<QToolButton*>("SpeedButton2");
+    const auto* save = mainWindow.findChild<QToolButton*>("SpeedButton3");
+    const auto* cancel = mainWindow.findChild<QToolButton*>("SpeedButton4");
     if (add->isEnabled() && find->isEnabled() && save->isHidden() && cancel->isHidden())
         return "normal";
     if (!add->isEnabled() && !find->isEnabled() && !save->isHidden() && !cancel->isHidden())
@@ -47,27 +47,28 @@ private slots:
     void customerOnScreenDeletedElsewhere() {
         UiTables tt;
         tt.addCustomers({"Ayşe Yılmaz", "İsmail Şahin", "Mehmet Öz"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        menu.Table1->moveTo(1);
-        menu.DBGrid1KeyUp();
-        QCOMPARE(menu.panelText(2), QString("3"));
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        mainWindow.customers()->moveTo(1);
+        mainWindow.listKeyReleased();
+        QCOMPARE(mainWindow.panelText(2), QString("3"));
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'İsmail Şahin'"});
         QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(&menu, &activate);
-        QCOMPARE(menu.panelText(1), QString("-1"));
-        QCOMPARE(menu.panelText(2), QString("2"));
-        const auto* notice = menu.findChild<QLabel*>("LostNotice");
+        QApplication::sendEvent(&mainWindow, &activate);
+        QCOMPARE(mainWindow.panelText(1), QString("-1"));
+        QCOMPARE(mainWindow.panelText(2), QString("2"));
+        const auto* notice = mainWindow.findChild<QLabel*>("LostNotice");
         QVERIFY(notice->isVisible());
         QVERIFY2(notice->text().startsWith("İsmail Şahin başka bir kasada"),
                  qPrintable(notice->text()));
-        QCOMPARE(menu.findChild<DBEdit*>("DBEdit1")->text(), QString("İsmail Şahin"));
+        QCOMPARE(mainWindow.findChild<DBEdit*>("DBEdit1")->text(), QString("İsmail Şahin"));
 
-        for (void (TMenu1::*command)() : {&TMenu1::SpeedButton5Click, &TMenu1::ResimSil1Click,
-                                          &TMenu1::ResimEkle1Click, &TMenu1::Yazdir1Click}) {
+        for (void (MainWindow::*command)() :
+             {&MainWindow::deleteCustomer, &MainWindow::removePicture, &MainWindow::addPicture,
+              &MainWindow::printCard}) {
             try {
-                (menu.*command)();
+                (mainWindow.*command)();
                 QFAIL("a command on a deleted customer went through");
             } catch (const Error& e) {
                 QVERIFY2(e.message().contains("'İsmail Şahin' başka bir kasada ya da başka bir "
@@ -76,13 +77,13 @@ private slots:
             }
         }
         QCOMPARE(Prompts::instance().takeAsked().size(), 0); // no question, no dialog
-        auto* address = menu.findChild<DBMemo*>("DBMemo1");
+        auto* address = mainWindow.findChild<DBMemo*>("DBMemo1");
         address->setFocus();
         QTest::keyClicks(address, "Kat 2 Daire 5");
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
-        QCOMPARE(menu.findChild<QLabel*>("Message")->text(),
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
+        QCOMPARE(mainWindow.findChild<QLabel*>("Message")->text(),
                  QString("Bu müşteri silinmiş: kartı değiştirilemez."));
-        QCOMPARE(look(menu), QString("normal"));
+        QCOMPARE(look(mainWindow), QString("normal"));
         const auto addresses = [&] {
             auto check = tt.customers();
             QStringList stored;
@@ -93,59 +94,59 @@ private slots:
         };
         QCOMPARE(addresses(), (QStringList{"Ayşe Yılmaz=", "Mehmet Öz="}));
 
-        menu.Table1->next();
+        mainWindow.customers()->next();
         QVERIFY(notice->isHidden());
-        QCOMPARE(menu.findChild<DBEdit*>("DBEdit1")->text(), QString("Mehmet Öz"));
+        QCOMPARE(mainWindow.findChild<DBEdit*>("DBEdit1")->text(), QString("Mehmet Öz"));
         QTest::keyClicks(address, "Kat 2");
-        QCOMPARE(look(menu), QString("editing"));
-        menu.SpeedButton3Click();
+        QCOMPARE(look(mainWindow), QString("editing"));
+        mainWindow.saveCustomer();
         QCOMPARE(addresses(), (QStringList{"Ayşe Yılmaz=", "Mehmet Öz=Kat 2"}));
-        menu.hide();
+        mainWindow.hide();
     }
 
     void addThenCancel() {
         UiTables tt;
         tt.addCustomers({"Ali"});
-        TMenu1 menu(tt.dir.path());
-        menu.SpeedButton1Click();
-        QCOMPARE(look(menu), QString("editing"));
-        QCOMPARE(menu.Table1->viewRowCount(), 2);
-        menu.SpeedButton4Click();
-        QCOMPARE(look(menu), QString("normal"));
-        QCOMPARE(menu.Table1->viewRowCount(), 1);
-        menu.SpeedButton4Click(); // in browse: nothing
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.addCustomer();
+        QCOMPARE(look(mainWindow), QString("editing"));
+        QCOMPARE(mainWindow.customers()->viewRowCount(), 2);
+        mainWindow.cancelEditing();
+        QCOMPARE(look(mainWindow), QString("normal"));
+        QCOMPARE(mainWindow.customers()->viewRowCount(), 1);
+        mainWindow.cancelEditing(); // in browse: nothing
         QCOMPARE(tt.storedNames(), QStringList{"Ali"});
     }
 
     void typingGivesEditingLookAndMovingSaves() {
         UiTables tt;
         tt.addCustomers({"Ali", "Berk"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        auto* name = menu.findChild<DBEdit*>("DBEdit1");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        auto* name = mainWindow.findChild<DBEdit*>("DBEdit1");
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, "C");
-        QCOMPARE(look(menu), QString("editing"));
+        QCOMPARE(look(mainWindow), QString("editing"));
         QTest::keyClicks(name, "an");
-        menu.Table1->next(); // another customer chosen in the list
-        QCOMPARE(look(menu), QString("normal"));
+        mainWindow.customers()->next(); // another customer chosen in the list
+        QCOMPARE(look(mainWindow), QString("normal"));
         QCOMPARE(tt.storedNames(), (QStringList{"Can", "Berk"}));
-        menu.hide();
+        mainWindow.hide();
     }
 
     void saveStoresAndFailsInBrowse() {
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        menu.SpeedButton1Click();
-        menu.Table1->fieldByName("Isim")->setAsString("Cem");
-        menu.Table1->fieldByName("Ucret")->setAsString("150");
-        menu.SpeedButton3Click();
-        QCOMPARE(look(menu), QString("normal"));
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.addCustomer();
+        mainWindow.customers()->fieldByName("Isim")->setAsString("Cem");
+        mainWindow.customers()->fieldByName("Ucret")->setAsString("150");
+        mainWindow.saveCustomer();
+        QCOMPARE(look(mainWindow), QString("normal"));
         QCOMPARE(tt.storedNames(), QStringList{"Cem"});
         try {
-            menu.SpeedButton3Click();
+            mainWindow.saveCustomer();
             QFAIL("saved in browse");
         } catch (const Error& e) {
             QCOMPARE(e.message(), QString("Table1: Dataset not in edit or insert mode"));
@@ -192,17 +193,17 @@ private slots:
         QFETCH(int, answer);
         UiTables tt;
         tt.addCustomers(stored);
-        TMenu1 menu(tt.dir.path());
+        MainWindow mainWindow(tt.dir.path());
         if (before == "append")
-            menu.SpeedButton1Click();
+            mainWindow.addCustomer();
         else if (before == "edit") {
-            menu.Table1->edit();
-            menu.Table1->fieldByName("Isim")->setAsString("Changed");
+            mainWindow.customers()->edit();
+            mainWindow.customers()->fieldByName("Isim")->setAsString("Changed");
         } else if (before == "filter")
-            menu.findChild<QLineEdit*>("Edit1")->setText("zz");
+            mainWindow.findChild<QLineEdit*>("Edit1")->setText("zz");
         Prompts::instance().takeAsked();
         Prompts::instance().queueAnswer(QMessageBox::StandardButton(answer));
-        menu.SpeedButton5Click();
+        mainWindow.deleteCustomer();
         const QList<Prompts::Asked> all = Prompts::instance().takeAsked();
         QCOMPARE(all.value(0).caption + ": " + all.value(0).text,
                  QString("Mesaj: Bu Kayıt Silinecek Eminmisiniz?"));
@@ -212,9 +213,9 @@ private slots:
         QFETCH(QStringList, messages);
         QCOMPARE(told, messages);
         QFETCH(QString, look);
-        QCOMPARE(::look(menu), look);
+        QCOMPARE(::look(mainWindow), look);
         QFETCH(QString, state);
-        const bool inserting = menu.Table1->state() == Dataset::State::Insert;
+        const bool inserting = mainWindow.customers()->state() == Dataset::State::Insert;
         QCOMPARE(inserting ? QString("insert") : QString("browse"), state);
         QFETCH(QStringList, after);
         QCOMPARE(tt.storedNames(), after);
@@ -237,9 +238,9 @@ private slots:
         QFETCH(QString, typed);
         UiTables tt;
         tt.addCustomers({"ayla", "Ayşe", "AYTEN", "aYdın", "Işıl", "İpek", "O'Neil", "Zeki"});
-        TMenu1 menu(tt.dir.path());
-        auto* box = menu.findChild<QLineEdit*>("Edit1");
-        menu.Table1->last();
+        MainWindow mainWindow(tt.dir.path());
+        auto* box = mainWindow.findChild<QLineEdit*>("Edit1");
+        mainWindow.customers()->last();
         for (int i = 1; i <= typed.size(); ++i)
             box->setText(typed.left(i)); // one change per key
         if (typed.isEmpty()) {
@@ -248,36 +249,36 @@ private slots:
         }
         QFETCH(QStringList, shown);
         QStringList names;
-        for (int row = 0; row < menu.Table1->viewRowCount(); ++row)
-            names << menu.Table1->viewName(row);
+        for (int row = 0; row < mainWindow.customers()->viewRowCount(); ++row)
+            names << mainWindow.customers()->viewName(row);
         QCOMPARE(names, shown);
-        QCOMPARE(menu.Table1->recNo(), shown.isEmpty() ? -1 : 1); // the first is current
+        QCOMPARE(mainWindow.customers()->recNo(), shown.isEmpty() ? -1 : 1); // the first is current
     }
 
     void searchBoxVisibilityKeepsTheFilter() {
         UiTables tt;
         tt.addCustomers({"Ali", "Berk"});
-        TMenu1 menu(tt.dir.path());
-        auto* box = menu.findChild<QLineEdit*>("Edit1");
+        MainWindow mainWindow(tt.dir.path());
+        auto* box = mainWindow.findChild<QLineEdit*>("Edit1");
         QVERIFY(box->isHidden());
-        menu.SpeedButton2Click();
+        mainWindow.toggleSearchBox();
         QVERIFY(!box->isHidden());
         box->setText("b");
-        menu.SpeedButton2Click();
+        mainWindow.toggleSearchBox();
         QVERIFY(box->isHidden());
-        QCOMPARE(menu.Table1->recordCount(), 1);
-        menu.SpeedButton2Click();
+        QCOMPARE(mainWindow.customers()->recordCount(), 1);
+        mainWindow.toggleSearchBox();
         QCOMPARE(box->text(), QString("b"));
     }
 
     void searchDropsUntouchedNewRecord() {
         UiTables tt;
         tt.addCustomers({"Ali", "Berk"});
-        TMenu1 menu(tt.dir.path());
-        menu.SpeedButton1Click();
-        menu.findChild<QLineEdit*>("Edit1")->setText("a");
-        QCOMPARE(look(menu), QString("normal"));
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.addCustomer();
+        mainWindow.findChild<QLineEdit*>("Edit1")->setText("a");
+        QCOMPARE(look(mainWindow), QString("normal"));
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         QCOMPARE(tt.storedNames(), (QStringList{"Ali", "Berk"}));
     }
 
@@ -313,8 +314,8 @@ private slots:
         setActiveFormat(fs);
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu) VALUES ('Ali', '" + stored + "')"});
-        TMenu1 menu(tt.dir.path());
-        auto* picker = menu.findChild<DatePicker*>("DateTimePicker1");
+        MainWindow mainWindow(tt.dir.path());
+        auto* picker = mainWindow.findChild<DatePicker*>("DateTimePicker1");
         Prompts::instance().takeAsked();
         picker->dropDown();
         QFETCH(QString, error);
@@ -324,12 +325,12 @@ private slots:
         QFETCH(QDate, picked);
         if (picked.isValid()) {
             emit picker->calendar()->clicked(picked);
-            QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
-            QCOMPARE(look(menu), QString("editing"));
-            menu.SpeedButton3Click();
+            QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
+            QCOMPARE(look(mainWindow), QString("editing"));
+            mainWindow.saveCustomer();
         }
         QFETCH(QString, storedAfter);
-        QCOMPARE(menu.Table1->fieldByName("DogumGunu")->asString(), storedAfter);
+        QCOMPARE(mainWindow.customers()->fieldByName("DogumGunu")->asString(), storedAfter);
         picker->calendar()->window()->hide();
     }
 
@@ -364,10 +365,10 @@ private slots:
         QFETCH(int, key);
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu) VALUES ('Ali', '12.03.1985')"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        auto* picker = menu.findChild<DatePicker*>("DateTimePicker1");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        auto* picker = mainWindow.findChild<DatePicker*>("DateTimePicker1");
         picker->dropDown();
         QWidget* days = picker->calendar()->focusProxy();
         QTest::keyClicks(days, typed);
@@ -375,11 +376,11 @@ private slots:
         if (key != int(Qt::Key_Return))
             QTest::keyClick(days, Qt::Key_Return);
         QVERIFY(!picker->calendar()->isVisible());
-        if (menu.Table1->isEditing())
-            menu.SpeedButton3Click();
-        QTEST(menu.Table1->fieldByName("DogumGunu")->asString(), "birthday");
+        if (mainWindow.customers()->isEditing())
+            mainWindow.saveCustomer();
+        QTEST(mainWindow.customers()->fieldByName("DogumGunu")->asString(), "birthday");
         QCOMPARE(shownErrors(), QStringList{});
-        menu.hide();
+        mainWindow.hide();
     }
 
     // A key a box does not take is said in the status bar, so the user sees why "12.50" became
@@ -408,17 +409,17 @@ private slots:
         QFETCH(QString, typed);
         UiTables tt;
         tt.addCustomers({"Ali", "Berk"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        auto* edit = menu.findChild<DBEdit*>(box);
-        menu.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(edit->parentWidget());
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        auto* edit = mainWindow.findChild<DBEdit*>(box);
+        mainWindow.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(edit->parentWidget());
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, typed);
         QTEST(edit->displayText(), "shown");
-        QTEST(menu.findChild<QLabel*>("Message")->text(), "said");
-        menu.hide();
+        QTEST(mainWindow.findChild<QLabel*>("Message")->text(), "said");
+        mainWindow.hide();
     }
 
     void calendarKeys() {
@@ -426,15 +427,15 @@ private slots:
         QFETCH(int, modifiers);
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu) VALUES ('Ali', '16.06.1980')"});
-        TMenu1 menu(tt.dir.path());
-        auto* picker = menu.findChild<DatePicker*>("DateTimePicker1");
+        MainWindow mainWindow(tt.dir.path());
+        auto* picker = mainWindow.findChild<DatePicker*>("DateTimePicker1");
         QTest::keyClick(picker, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QFETCH(bool, opens);
         QCOMPARE(picker->calendar()->isVisible(), opens);
         if (opens)
             QCOMPARE(picker->calendar()->selectedDate(), QDate(1980, 6, 16));
         QFETCH(QString, birthday);
-        QCOMPARE(menu.Table1->fieldByName("DogumGunu")->asString(), birthday);
+        QCOMPARE(mainWindow.customers()->fieldByName("DogumGunu")->asString(), birthday);
         QCOMPARE(shownErrors(), QStringList{});
         picker->calendar()->window()->hide();
     }

@@ -5,8 +5,8 @@
 #include "data/SqliteStore.h"
 #include "text/ActiveSettings.h"
 #include "ui/Application.h"
-#include "ui/Menu.h"
-#include "ui/Resim.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureViewer.h"
 #include "ui/WindowScale.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/DBImage.h"
@@ -41,9 +41,9 @@ using namespace ravik;
 
 namespace {
 
-QString look(const TMenu1& menu) {
-    const bool editing = !menu.findChild<QToolButton*>("SpeedButton3")->isHidden();
-    const bool addable = menu.findChild<QToolButton*>("SpeedButton1")->isEnabled();
+QString look(const MainWindow& mainWindow) {
+    const bool editing = !mainWindow.findChild<QToolButton*>("SpeedButton3")->isHidden();
+    const bool addable = mainWindow.findChild<QToolButton*>("SpeedButton1")->isEnabled();
     return editing && !addable ? "editing" : !editing && addable ? "normal" : "mixed";
 }
 
@@ -75,7 +75,7 @@ const QByteArray kIcon("\0\0\1\0\1\0\20\20\0\0 an icon, long enough to be read",
 // One customer with a picture, the main window shown and the picture box focused.
 struct FocusedBox {
     UiTables tt;
-    std::unique_ptr<TMenu1> menu;
+    std::unique_ptr<MainWindow> mainWindow;
     DBImage* box = nullptr;
 
     // `prepare` runs on the tables before the window opens them.
@@ -84,14 +84,14 @@ struct FocusedBox {
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, picture);
         if (prepare)
             prepare(tt);
-        menu = std::make_unique<TMenu1>(tt.dir.path());
-        menu->show();
-        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
-        menu->FormActivate();
-        box = menu->findChild<DBImage*>("DBImage1");
+        mainWindow = std::make_unique<MainWindow>(tt.dir.path());
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        mainWindow->windowActivated();
+        box = mainWindow->findChild<DBImage*>("DBImage1");
         box->setFocus();
     }
-    ~FocusedBox() { menu->close(); }
+    ~FocusedBox() { mainWindow->close(); }
 };
 
 } // namespace
@@ -109,35 +109,35 @@ private slots:
     void menuPoints() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
-        TMenu1 menu(tt.dir.path());
-        menu.move(100, 50);
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.move(100, 50);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         Prompts::instance().takeAsked();
         const WindowScale s;
-        auto* placeholder = menu.findChild<QLabel*>("Image1");
+        auto* placeholder = mainWindow.findChild<QLabel*>("Image1");
         QTest::mousePress(placeholder, Qt::RightButton, {}, QPoint(5, 7));
-        const QPoint corner = menu.pos();
+        const QPoint corner = mainWindow.pos();
         QCOMPARE(menusOpened(), QStringList{QString("%1,%2")
                                                 .arg(corner.x() + s(169) + s(368) + 5)
                                                 .arg(corner.y() + s(46) + s(24) + 7)});
         QTest::mouseRelease(placeholder, Qt::RightButton, {}, QPoint(5, 7));
-        menu.Image1Click(placeholder);
+        mainWindow.portraitClicked();
         QCOMPARE(menusOpened(), QStringList{"0,0"});
 
         // A shown animation picture lies over the placeholder.
-        holdPortrait(menu);
-        auto* frame = menu.findChild<QLabel*>("Image2");
+        holdPortrait(mainWindow);
+        auto* frame = mainWindow.findChild<QLabel*>("Image2");
         frame->show();
-        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {},
-                          placeholder->mapTo(&menu, QPoint(5, 7)));
+        QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {},
+                          placeholder->mapTo(&mainWindow, QPoint(5, 7)));
         QCOMPARE(menusOpened(), QStringList{});
 
-        menu.FormActivate(); // the customer has a picture: the box lies over everything
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        mainWindow.windowActivated(); // the customer has a picture: the box lies over everything
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         QVERIFY(box->isVisible());
-        QTest::mouseClick(menu.windowHandle(), Qt::RightButton, {},
-                          box->mapTo(&menu, QPoint(9, 11)));
+        QTest::mouseClick(mainWindow.windowHandle(), Qt::RightButton, {},
+                          box->mapTo(&mainWindow, QPoint(9, 11)));
         const QPoint pointer = box->mapToGlobal(QPoint(9, 11));
         QCOMPARE(menusOpened(), QStringList{QString("%1,%2").arg(pointer.x()).arg(pointer.y())});
         box->setFocus();
@@ -147,37 +147,37 @@ private slots:
         const QPoint boxCorner = box->mapToGlobal(QPoint(0, 0));
         QCOMPARE(menusOpened(),
                  QStringList{QString("%1,%2").arg(boxCorner.x()).arg(boxCorner.y())});
-        menu.close();
+        mainWindow.close();
     }
 
     // With the real menu: the press opens one menu, which takes the release of that press.
     void leftClickOpensOneMenu() {
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        holdPortrait(menu);
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        holdPortrait(mainWindow);
         Prompts::instance().setScripted(false);
-        auto* placeholder = menu.findChild<QLabel*>("Image1");
-        const QPoint at = placeholder->mapTo(&menu, QPoint(20, 20));
+        auto* placeholder = mainWindow.findChild<QLabel*>("Image1");
+        const QPoint at = placeholder->mapTo(&mainWindow, QPoint(20, 20));
         int seen = 0;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 ++seen;
                 QTest::mouseRelease(popup->windowHandle(), Qt::LeftButton, {},
-                                    popup->mapFromGlobal(menu.mapToGlobal(at)));
+                                    popup->mapFromGlobal(mainWindow.mapToGlobal(at)));
                 popup->close();
             }
         });
         closer.start(20);
-        QTest::mousePress(menu.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mousePress(mainWindow.windowHandle(), Qt::LeftButton, {}, at);
         QTest::qWait(100);
         closer.stop();
         Prompts::instance().setScripted(true);
         QCOMPARE(seen, 1);
         QCOMPARE(menusOpened().size(), 1);
-        menu.close();
+        mainWindow.close();
     }
 
     void commandsInEachState_data() {
@@ -209,27 +209,27 @@ private slots:
             tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
                    bitmapBytes({7, 5}));
         const QString file = writeFile(tt.dir, "pic.bmp", bitmapBytes({30, 20}));
-        TMenu1 menu(tt.dir.path());
-        menu.FormActivate();
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.windowActivated();
         if (setup == "typing") {
-            menu.Table1->edit();
-            menu.Table1->fieldByName("Tel1")->setAsString("555");
+            mainWindow.customers()->edit();
+            mainWindow.customers()->fieldByName("Tel1")->setAsString("555");
         }
         if (setup == "adding")
-            menu.SpeedButton1Click();
+            mainWindow.addCustomer();
         if (setup == "filtered")
-            menu.findChild<QLineEdit*>("Edit1")->setText("Z");
+            mainWindow.findChild<QLineEdit*>("Edit1")->setText("Z");
         if (command == "add")
             Prompts::instance().queueFile(file);
         Prompts::instance().queueMenuChoice(command == "add" ? "ResimEkle1" : "ResimSil1");
-        menu.Image1Click(nullptr);
-        QTEST(QString(stateName(menu.Table1->state())), "state");
-        QTEST(look(menu), "toolBar");
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        mainWindow.portraitClicked();
+        QTEST(QString(stateName(mainWindow.customers()->state())), "state");
+        QTEST(look(mainWindow), "toolBar");
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         QTEST(!box->isHidden(), "boxShown");
         QCOMPARE(box->picture().size(), command == "add" ? QSize(30, 20) : QSize(0, 0));
         QCOMPARE(shownErrors(), QStringList{});
-        menu.SpeedButton3Click();
+        mainWindow.saveCustomer();
         auto t = tt.customers(); // the customer changed or added is the last one
         t->last();
         QCOMPARE(t->fieldByName("Resim")->bytes(),
@@ -250,16 +250,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         UiTables tt;
         tt.addCustomers({"Ali"});
-        TMenu1 menu(tt.dir.path());
+        MainWindow mainWindow(tt.dir.path());
         Prompts::instance().queueFile(writeFile(tt.dir, "file", bytes));
-        menu.ResimEkle1Click();
+        mainWindow.addPicture();
         QTEST(shownErrors(), "errors");
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         QVERIFY(!box->isHidden());
         QVERIFY(box->picture().isNull());
-        menu.SpeedButton3Click();
+        mainWindow.saveCustomer();
         QCOMPARE(storedPicture(tt), bytes);
-        menu.DBGrid1CellClick();
+        mainWindow.listCellClicked();
         QCOMPARE(box->isHidden(), bytes.isEmpty());
     }
 
@@ -305,21 +305,21 @@ private slots:
             if (writer.joinable())
                 writer.join();
         });
-        TMenu1 menu(tt.dir.path());
-        auto* box = menu.findChild<DBImage*>("DBImage1");
-        menu.Table1->edit();
-        menu.Table1->fieldByName("Tel1")->setAsString("555");
-        menu.Table1->fieldByName("Resim")->setBytes(bitmapBytes({4, 4}));
+        MainWindow mainWindow(tt.dir.path());
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
+        mainWindow.customers()->edit();
+        mainWindow.customers()->fieldByName("Tel1")->setAsString("555");
+        mainWindow.customers()->fieldByName("Resim")->setBytes(bitmapBytes({4, 4}));
         Prompts::instance().queueFile(path);
-        QVERIFY_THROWS_EXCEPTION(Error, menu.ResimEkle1Click());
+        QVERIFY_THROWS_EXCEPTION(Error, mainWindow.addPicture());
         try {
-            menu.ResimEkle1Click();
+            mainWindow.addPicture();
         } catch (const Error& e) {
             QCOMPARE(e.message(), "Cannot open file " + QFileInfo(path).absoluteFilePath());
         }
-        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
-        QCOMPARE(menu.Table1->fieldByName("Resim")->bytes(), bitmapBytes({4, 4}));
-        QCOMPARE(menu.Table1->fieldByName("Tel1")->asString(), QString("555"));
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
+        QCOMPARE(mainWindow.customers()->fieldByName("Resim")->bytes(), bitmapBytes({4, 4}));
+        QCOMPARE(mainWindow.customers()->fieldByName("Tel1")->asString(), QString("555"));
         QVERIFY(box->isHidden());
     }
 
@@ -328,20 +328,20 @@ private slots:
     void dialogRemembers() {
         UiTables tt;
         tt.addCustomers({"Ali"});
-        TMenu1 menu(tt.dir.path());
-        auto* dialog = menu.findChild<OpenPictureDialog*>("OpenPictureDialog1");
+        MainWindow mainWindow(tt.dir.path());
+        auto* dialog = mainWindow.findChild<OpenPictureDialog*>("OpenPictureDialog1");
         QCOMPARE(dialog->filters(),
                  (QStringList{"Bitmaps (*.bmp)", "Icons (*.ico)", "Enhanced Metafiles (*.emf)",
                               "Metafiles (*.wmf)"}));
         Prompts& prompts = Prompts::instance();
-        menu.ResimEkle1Click(); // cancelled
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        mainWindow.addPicture(); // cancelled
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         const QString file = writeFile(tt.dir, "a.bmp", bitmapBytes());
         prompts.queueFile(file);
-        menu.ResimEkle1Click();
-        menu.SpeedButton4Click();
-        menu.ResimEkle1Click(); // cancelled again
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        mainWindow.addPicture();
+        mainWindow.cancelEditing();
+        mainWindow.addPicture(); // cancelled again
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         QStringList starts;
         for (const auto& a : prompts.takeAsked())
             if (a.kind == "file")
@@ -357,29 +357,29 @@ private slots:
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
         SqliteStore::lowerLengthLimit(4000);
-        TMenu1 menu(tt.dir.path());
+        MainWindow mainWindow(tt.dir.path());
         SqliteStore::lowerLengthLimit(0);
         const QString big = writeFile(tt.dir, "big", QByteArray(5000, 'x'));
         Prompts::instance().queueFile(big);
         try {
-            menu.ResimEkle1Click();
+            mainWindow.addPicture();
             QFAIL("read");
         } catch (const Error& e) {
             QCOMPARE(e.message(), "Cannot open file " + big +
                                       ": 5000 bytes, a picture takes at most 4000 bytes");
         }
-        QCOMPARE(menu.Table1->fieldByName("Resim")->bytes(), bitmapBytes());
-        menu.Table1->fieldByName("Resim")->setBytes(QByteArray(5000, 'x'));
+        QCOMPARE(mainWindow.customers()->fieldByName("Resim")->bytes(), bitmapBytes());
+        mainWindow.customers()->fieldByName("Resim")->setBytes(QByteArray(5000, 'x'));
         shownErrors();
         try {
-            menu.SpeedButton3Click();
+            mainWindow.saveCustomer();
             QFAIL("saved");
         } catch (const Error& e) {
             QCOMPARE(e.message(), QString("Table1: Field 'Resim' is too large to store: 5000 "
                                           "bytes, the table takes at most 4000 bytes"));
         }
-        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
-        QCOMPARE(look(menu), QString("editing"));
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
+        QCOMPARE(look(mainWindow), QString("editing"));
         QCOMPARE(storedPicture(tt), bitmapBytes());
     }
 
@@ -391,15 +391,15 @@ private slots:
                bitmapBytes({150, 30}));
         tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Isim = 'Can'"},
                withGraphicHeader(bitmapBytes({150, 30})));
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        menu.FormActivate();
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        mainWindow.windowActivated();
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         const QImage raw = box->grab().toImage();
-        menu.Table1->next();
+        mainWindow.customers()->next();
         QCOMPARE(box->grab().toImage(), raw);
         QCOMPARE(box->picture().size(), QSize(150, 30));
-        menu.close();
+        mainWindow.close();
     }
 
     // Copy, cut and paste through the clipboard; a cut or pasted picture is stored as a headed
@@ -407,23 +407,23 @@ private slots:
     void clipboardRoundTrip() {
         FocusedBox f(bitmapBytes({12, 8}));
         const UiTables& tt = f.tt;
-        TMenu1& menu = *f.menu;
+        MainWindow& mainWindow = *f.mainWindow;
         DBImage* box = f.box;
         QClipboard* clipboard = QGuiApplication::clipboard();
 
         clipboard->setText("text only");
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse); // nothing to paste
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse); // nothing to paste
 
         QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(clipboard->image().size(), QSize(12, 8));
         QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier); // cut
-        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
         QVERIFY(box->picture().isNull());
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->picture().size(), QSize(12, 8));
         QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-        menu.SpeedButton3Click();
+        mainWindow.saveCustomer();
         QCOMPARE(storedPicture(tt), QByteArray());
 
         // A screenshot with see-through parts arrives as an opaque bitmap.
@@ -432,11 +432,11 @@ private slots:
         shot.setPixel(1, 1, qRgb(0, 0, 255));
         clipboard->setImage(shot);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
-        menu.findChild<DBEdit*>("DBEdit1")->setFocus(); // moving on hands the picture over
-        const QByteArray written = menu.Table1->fieldByName("Resim")->bytes();
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
+        mainWindow.findChild<DBEdit*>("DBEdit1")->setFocus(); // moving on hands the picture over
+        const QByteArray written = mainWindow.customers()->fieldByName("Resim")->bytes();
         QCOMPARE(written.left(4), QByteArray("\1\0\0\1", 4));
-        menu.SpeedButton3Click();
+        mainWindow.saveCustomer();
         QCOMPARE(storedPicture(tt), written);
         const QImage back = readPicture(written);
         QCOMPARE(back.size(), QSize(40, 30));
@@ -449,16 +449,16 @@ private slots:
     // clipboard keeps what it held and the stored bytes stay.
     void nothingToCutOrCopy() {
         FocusedBox f(kIcon);
-        TMenu1& menu = *f.menu;
+        MainWindow& mainWindow = *f.mainWindow;
         QVERIFY(f.box->isVisible() && f.box->picture().isNull());
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText("before");
         for (const Qt::Key key : {Qt::Key_X, Qt::Key_C}) {
             QTest::keyClick(f.box, key, Qt::ControlModifier);
             QCOMPARE(clipboard->text(), QString("before"));
-            QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+            QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         }
-        menu.findChild<DBEdit*>("DBEdit1")->setFocus();
+        mainWindow.findChild<DBEdit*>("DBEdit1")->setFocus();
         QCOMPARE(storedPicture(f.tt), kIcon);
     }
 
@@ -488,7 +488,7 @@ private slots:
         clipboard->setImage(other);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->picture().size(), QSize(12, 8));
-        QCOMPARE(f.menu->Table1->state(), Dataset::State::Browse);
+        QCOMPARE(f.mainWindow->customers()->state(), Dataset::State::Browse);
     }
 
     // A picture beyond the largest one shown is not pasted, and the user is told why.
@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(shownErrors(), QStringList{"The picture is too large: 8200 × 8200 pixels, at "
                                             "most 256 MB once decoded."});
         QCOMPARE(box->picture().size(), QSize(12, 8));
-        QCOMPARE(f.menu->Table1->state(), Dataset::State::Browse);
+        QCOMPARE(f.mainWindow->customers()->state(), Dataset::State::Browse);
     }
 
     // "Vazgeç" by its key after "Resim Sil" leaves the restored picture hidden, as the mouse
@@ -525,14 +525,14 @@ private slots:
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
                bitmapBytes({12, 8}));
-        TMenu1 menu(tt.dir.path());
-        menu.showFirstTime();
-        QVERIFY(QTest::qWaitForWindowActive(&menu));
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.showFirstTime();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         QVERIFY(box->isVisible());
-        menu.ResimSil1Click();
+        mainWindow.removePicture();
         QVERIFY(box->isHidden());
-        QWindow* window = menu.windowHandle();
+        QWindow* window = mainWindow.windowHandle();
         if (ctrlUpFirst) {
             QTest::keyPress(window, Qt::Key_G, Qt::ControlModifier);
             QTest::keyRelease(window, Qt::Key_Control);
@@ -540,11 +540,11 @@ private slots:
         } else {
             QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
         }
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         QVERIFY(box->isHidden());
         QTest::keyClick(window, Qt::Key_Home);
         QVERIFY(box->isVisible());
-        menu.close();
+        mainWindow.close();
     }
 
     void viewerSizes() {
@@ -553,50 +553,50 @@ private slots:
                {"INSERT INTO Veri (Isim) VALUES ('Ali')",
                 "INSERT INTO Veri (Isim, Resim) VALUES ('Can', ?)"},
                bitmapBytes({200, 150}));
-        TMenu1 menu(tt.dir.path());
-        TResim1 viewer;
-        menu.move(300, 200);
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        MainWindow mainWindow(tt.dir.path());
+        PictureViewer viewer;
+        mainWindow.move(300, 200);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         const WindowScale s;
         const QSize design(s(140), s(93));
         // Centred as a window of the design size with the same frame as the main window.
-        const QRect outer = menu.frameGeometry();
-        const QSize frame = outer.size() - menu.size();
+        const QRect outer = mainWindow.frameGeometry();
+        const QSize frame = outer.size() - mainWindow.size();
         const QPoint centred(outer.x() + (outer.width() - design.width() - frame.width()) / 2,
                              outer.y() + (outer.height() - design.height() - frame.height()) / 2);
 
-        menu.Gster1Click(); // no picture
+        mainWindow.showPicture(); // no picture
         QTRY_COMPARE(viewer.size(), QSize(s(81), s(65)));
         QVERIFY(QApplication::activeWindow() == &viewer);
-        QVERIFY(viewer.Image1->picture().isNull());
+        QVERIFY(viewer.holder()->picture().isNull());
         QCOMPARE(viewer.pos(), centred);
 
-        menu.Table1->next();
-        menu.activateWindow(); // the user goes back to the main window for the menu
-        QTRY_VERIFY(QApplication::activeWindow() == &menu);
-        menu.Gster1Click();
+        mainWindow.customers()->next();
+        mainWindow.activateWindow(); // the user goes back to the main window for the menu
+        QTRY_VERIFY(QApplication::activeWindow() == &mainWindow);
+        mainWindow.showPicture();
         QTRY_COMPARE(viewer.size(), QSize(200, 150));
         QCOMPARE(viewer.pos(), centred); // grown from its corner
-        QCOMPARE(viewer.Image1->geometry(), QRect(0, 0, 200, 150));
+        QCOMPARE(viewer.holder()->geometry(), QRect(0, 0, 200, 150));
         viewer.move(40, 60);
         viewer.close();
         QVERIFY(viewer.isHidden());
-        menu.Table1->first();
-        menu.activateWindow();
-        QTRY_VERIFY(QApplication::activeWindow() == &menu);
-        menu.Gster1Click(); // no picture: the last size stays
+        mainWindow.customers()->first();
+        mainWindow.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &mainWindow);
+        mainWindow.showPicture(); // no picture: the last size stays
         QTRY_VERIFY(QApplication::activeWindow() == &viewer);
         QCOMPARE(viewer.size(), QSize(200, 150));
         QCOMPARE(viewer.pos(), QPoint(40, 60));
         QCOMPARE(viewer.windowTitle(), QString("Resim"));
         viewer.close();
-        menu.close();
+        mainWindow.close();
     }
 
     // Closing the viewer never ends the program, also while the main window is hidden.
     void closingViewerKeepsRunning() {
-        TResim1 viewer;
+        PictureViewer viewer;
         viewer.showViewer(nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         bool quitted = true;

@@ -4,9 +4,9 @@
 
 #include "text/ActiveSettings.h"
 #include "text/Clock.h"
-#include "ui/Alacak.h"
-#include "ui/Menu.h"
-#include "ui/Yaklasan.h"
+#include "ui/ComingBirthdaysWindow.h"
+#include "ui/DebtorsWindow.h"
+#include "ui/MainWindow.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -113,14 +113,15 @@ private slots:
                     .arg(work.join("' || char(10) || '"),
                          bytes.isEmpty() ? QString("NULL") : QString("?"))},
                bytes);
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        menu.Table1->moveTo(1); // Çağrı, after Ali
-        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Çağrı Işıközoğlu"));
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        mainWindow.customers()->moveTo(1); // Çağrı, after Ali
+        QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(),
+                 QString("Çağrı Işıközoğlu"));
         shownErrors();
         const QString pdf = out_.filePath(QString("kart-%1.pdf").arg(QTest::currentDataTag()));
         answerPrintDialogs(pdf);
-        menu.Yazdir1Click();
+        mainWindow.printCard();
 
         const QStringList pages = pagesOf(pdf);
         QFETCH(int, pageCount);
@@ -147,16 +148,16 @@ private slots:
     void cardShowsTheBoxBeingTyped() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Tel1) VALUES ('Ali Veli', '0212 000 00 01')"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        auto* tel = menu.findChild<QLineEdit*>("DBEdit2");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        auto* tel = mainWindow.findChild<QLineEdit*>("DBEdit2");
         tel->setFocus();
         tel->selectAll();
         QTest::keyClicks(tel, "0532 999 88 77");
         const QString pdf = out_.filePath("yazilan.pdf");
         answerPrintDialogs(pdf);
-        menu.Yazdir1Click();
+        mainWindow.printCard();
         const QString all = pagesOf(pdf).join('\n');
         QVERIFY2(all.contains("0532 999 88 77") && !all.contains("0212 000 00 01"),
                  qPrintable(all));
@@ -171,8 +172,8 @@ private slots:
         UiTables tt;
         tt.sql("Veri.db",
                {"INSERT INTO Veri (Isim, Tel1) VALUES ('Gülşen Öztürk', '0532 111 22 33')"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
         const QString pdf = out_.filePath("gercek-pencere.pdf");
         QString seen;
         QTimer driver;
@@ -194,12 +195,12 @@ private slots:
         });
         driver.start();
         // Should the dialog never close, the test fails instead of waiting for ever.
-        QTimer::singleShot(10000, &menu, [] {
+        QTimer::singleShot(10000, &mainWindow, [] {
             if (QWidget* w = QApplication::activeModalWidget())
                 w->close();
         });
         Prompts::instance().setScripted(false);
-        menu.Yazdir1Click();
+        mainWindow.printCard();
         Prompts::instance().setScripted(true);
         QVERIFY2(!seen.isEmpty(), "no print dialog came");
         const QStringList pages = pagesOf(pdf);
@@ -215,9 +216,9 @@ private slots:
     void documentName() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim) VALUES ('Yıldız/Ay: Ltd. *1*')"});
-        TMenu1 menu(tt.dir.path());
+        MainWindow mainWindow(tt.dir.path());
         answerPrintDialogs({});
-        menu.Yazdir1Click();
+        mainWindow.printCard();
         QCOMPARE(offeredName, QString("Müşteri Kartı - Yıldız-Ay - Ltd. -1-"));
     }
 
@@ -232,12 +233,12 @@ private slots:
                        .arg(i, 3, 10, QChar('0'))
                        .arg(1000 + i);
         tt.sql("Veri.db", sql);
-        TMenu1 menu(tt.dir.path());
-        TAlacak1 list(&menu);
+        MainWindow mainWindow(tt.dir.path());
+        DebtorsWindow list(&mainWindow);
         const QString pdf = out_.filePath("alacaklar.pdf");
         answerPrintDialogs(pdf);
-        menu.Alacaklar1Click();
-        list.Button3Click();
+        mainWindow.showDebtors();
+        list.printList();
         list.hide();
 
         const QStringList pages = pagesOf(pdf);
@@ -265,16 +266,16 @@ private slots:
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Ucret, Alinan) VALUES ('Ali', 100, 0), "
                            "('Banu', 10, 0), ('Cem', 50, 0), ('Deniz', 30, 0)"});
-        TMenu1 menu(tt.dir.path());
-        TAlacak1 list(&menu);
+        MainWindow mainWindow(tt.dir.path());
+        DebtorsWindow list(&mainWindow);
         const QString pdf = out_.filePath("alacaklar-degisti.pdf");
         answerPrintDialogs(pdf);
-        menu.Table1->moveTo(2);
-        menu.Alacaklar1Click();
+        mainWindow.customers()->moveTo(2);
+        mainWindow.showDebtors();
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Ali'"});
-        menu.Table1->refresh();
-        QCOMPARE(menu.Table1->recordCount(), 3);
-        list.Button3Click();
+        mainWindow.customers()->refresh();
+        QCOMPARE(mainWindow.customers()->recordCount(), 3);
+        list.printList();
         list.hide();
         QStringList printed;
         for (const QString& line : pagesOf(pdf).join('\n').split('\n')) {
@@ -291,12 +292,12 @@ private slots:
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, DogumGunu, Tel1) VALUES "
                            "('Gülşen Öztürk', '13.12.1980', '0532 111 22 33'), "
                            "('İbrahim Çelik', '14.12.1990', NULL), ('Uzak', '01.06.1990', NULL)"});
-        TMenu1 menu(tt.dir.path());
-        TYaklasan1 list(&menu);
+        MainWindow mainWindow(tt.dir.path());
+        ComingBirthdaysWindow list(&mainWindow);
         const QString pdf = out_.filePath("dogum-gunleri.pdf");
         answerPrintDialogs(pdf);
-        menu.SpeedButton9Click();
-        list.Button3Click();
+        mainWindow.showComingBirthdays();
+        list.printList();
         list.hide();
         const QStringList pages = pagesOf(pdf);
         QCOMPARE(pages.size(), 1);

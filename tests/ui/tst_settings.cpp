@@ -2,8 +2,8 @@
 #include "UiFixture.h"
 
 #include "ui/Application.h"
-#include "ui/Menu.h"
-#include "ui/Ravikayar.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsWindow.h"
 #include "ui/controls/DBCheckBox.h"
 #include "ui/controls/DBEdit.h"
 
@@ -39,18 +39,18 @@ Stored stored(const UiTables& tt) {
 
 // The main window and its settings window, the latter open (not blocking).
 struct Open {
-    TMenu1 menu;
-    TAyarlar1 settings;
+    MainWindow mainWindow;
+    SettingsWindow settings;
     DBEdit* days;
     DBCheckBox* active;
     QPushButton* save;
-    explicit Open(const UiTables& tt) : menu(tt.dir.path()), settings(&menu) {
+    explicit Open(const UiTables& tt) : mainWindow(tt.dir.path()), settings(&mainWindow) {
         Prompts::instance().modalRunner = [](QDialog* d) {
             d->show();
             return 0;
         };
-        menu.show();
-        menu.SpeedButton6Click();
+        mainWindow.show();
+        mainWindow.openSettings();
         days = settings.findChild<DBEdit*>("DBEdit1");
         active = settings.findChild<DBCheckBox*>("DBCheckBox1");
         save = settings.findChild<QPushButton*>("Button1");
@@ -60,7 +60,7 @@ struct Open {
     ~Open() {
         Prompts::instance().modalRunner = nullptr;
         settings.hide();
-        menu.hide();
+        mainWindow.hide();
     }
 };
 
@@ -128,7 +128,7 @@ private slots:
                  QStringList{"'1-2' is not a valid floating point value for field 'Gun'"});
         QVERIFY(w.settings.isVisible());
         QCOMPARE(QApplication::focusWidget(), w.days);
-        QCOMPARE(w.menu.Table2->fieldByName("Gun")->asFloat(), 0.0);
+        QCOMPARE(w.mainWindow.reminderSettings()->fieldByName("Gun")->asFloat(), 0.0);
         QCOMPARE(stored(tt).gun.toDouble(), 0.0);
     }
 
@@ -200,8 +200,9 @@ private slots:
         QCOMPARE(w.active->checkState(), Qt::Unchecked);
         w.settings.close();
         QCOMPARE(w.active->checkState(), Qt::Unchecked);
-        QCOMPARE(w.menu.Table2->state(), Dataset::State::Edit);
-        QCOMPARE(w.menu.Table2->fieldByName("Aktif")->asBoolean(), true); // not carried
+        QCOMPARE(w.mainWindow.reminderSettings()->state(), Dataset::State::Edit);
+        QCOMPARE(w.mainWindow.reminderSettings()->fieldByName("Aktif")->asBoolean(),
+                 true); // not carried
         QCOMPARE(stored(tt).aktif.toInt(), 1);
     }
 
@@ -212,10 +213,11 @@ private slots:
         w.days->selectAll();
         QTest::keyClicks(w.days, "7");
         w.active->setFocus(Qt::TabFocusReason);
-        QCOMPARE(w.menu.Table2->fieldByName("Gun")->asFloat(), 7.0); // what a scan reads
+        QCOMPARE(w.mainWindow.reminderSettings()->fieldByName("Gun")->asFloat(),
+                 7.0); // what a scan reads
         QCOMPARE(stored(tt).gun.toDouble(), 0.0);
         w.settings.close();
-        QCOMPARE(w.menu.Table2->state(), Dataset::State::Edit);
+        QCOMPARE(w.mainWindow.reminderSettings()->state(), Dataset::State::Edit);
     }
 
     void severalRowsTouchOnlyTheFirst() {

@@ -4,11 +4,12 @@
 
 #include "ui/Application.h"
 #include "ui/Artwork.h"
-#include "ui/Menu.h"
+#include "ui/IdleAnimation.h"
+#include "ui/MainWindow.h"
 #include "ui/NotificationArea.h"
-#include "ui/Ravikayar.h"
-#include "ui/Resim.h"
-#include "ui/Tray.h"
+#include "ui/PictureViewer.h"
+#include "ui/ProgramTray.h"
+#include "ui/SettingsWindow.h"
 #include "ui/controls/DBEdit.h"
 
 #include <QDialog>
@@ -22,12 +23,12 @@ namespace {
 using Reasons = QList<QSystemTrayIcon::ActivationReason>;
 
 // Which face each tick shows: '2' the smiling one, '3' the twinkling one, '.' none.
-QString faces(TMenu1& menu, int ticks) {
-    auto* smiling = menu.findChild<QLabel*>("Image2");
-    auto* twinkling = menu.findChild<QLabel*>("Image3");
+QString faces(MainWindow& mainWindow, int ticks) {
+    auto* smiling = mainWindow.findChild<QLabel*>("Image2");
+    auto* twinkling = mainWindow.findChild<QLabel*>("Image3");
     QString seen;
     for (int i = 0; i < ticks; ++i) {
-        menu.animation()->tick();
+        mainWindow.animation()->tick();
         if (!smiling->isHidden() && !twinkling->isHidden())
             return seen + QLatin1Char('!');
         seen += !smiling->isHidden() ? '2' : !twinkling->isHidden() ? '3' : '.';
@@ -52,26 +53,26 @@ private slots:
 
     void facesOverManyTicks() {
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        menu.findChild<QTimer*>("Timer1")->stop();
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.findChild<QTimer*>("Timer1")->stop();
         // The smiling face shows until the first tick.
-        QVERIFY(!menu.findChild<QLabel*>("Image2")->isHidden());
-        QVERIFY(menu.findChild<QLabel*>("Image3")->isHidden());
-        const QString seen = faces(menu, 1000);
+        QVERIFY(!mainWindow.findChild<QLabel*>("Image2")->isHidden());
+        QVERIFY(mainWindow.findChild<QLabel*>("Image3")->isHidden());
+        const QString seen = faces(mainWindow, 1000);
         QVERIFY2(!seen.contains('!'), "both faces at once");
         // 4 and 5 draws in 100: about 40 and 50.
         QVERIFY2(seen.count('2') >= 20 && seen.count('2') <= 65, qPrintable(seen));
         QVERIFY2(seen.count('3') >= 25 && seen.count('3') <= 80, qPrintable(seen));
-        QVERIFY(!menu.findChild<QLabel*>("Image1")->isHidden());
+        QVERIFY(!mainWindow.findChild<QLabel*>("Image1")->isHidden());
     }
 
     void sameFacesOnEveryStart() {
         UiTables tt;
         QString first;
         for (int start = 0; start < 2; ++start) {
-            TMenu1 menu(tt.dir.path());
-            menu.findChild<QTimer*>("Timer1")->stop();
-            const QString seen = faces(menu, 300);
+            MainWindow mainWindow(tt.dir.path());
+            mainWindow.findChild<QTimer*>("Timer1")->stop();
+            const QString seen = faces(mainWindow, 300);
             if (start == 0)
                 first = seen;
             else
@@ -92,29 +93,29 @@ private slots:
         QFETCH(QChar, face);
         QFETCH(bool, opens);
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        menu.findChild<QTimer*>("Timer1")->stop();
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        for (int i = 0; i < 1000 && !faces(menu, 1).endsWith(face); ++i) {
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.findChild<QTimer*>("Timer1")->stop();
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        for (int i = 0; i < 1000 && !faces(mainWindow, 1).endsWith(face); ++i) {
         }
         Prompts::instance().takeAsked();
-        auto* placeholder = menu.findChild<QLabel*>("Image1");
-        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {},
-                          placeholder->mapTo(&menu, QPoint(30, 40)));
+        auto* placeholder = mainWindow.findChild<QLabel*>("Image1");
+        QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {},
+                          placeholder->mapTo(&mainWindow, QPoint(30, 40)));
         QCOMPARE(menusOpened() > 0, opens);
-        menu.close();
+        mainWindow.close();
     }
 
     // The ticks go on inside a modal box's loop and while the window is minimised.
     void ticksInModalLoopsAndMinimised() {
         UiTables tt;
         NotificationArea::setAvailable(true);
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         int ticks = 0;
-        connect(menu.findChild<QTimer*>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
+        connect(mainWindow.findChild<QTimer*>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
         QDialog box;
         QTimer watch;
         connect(&watch, &QTimer::timeout, &box, [&] {
@@ -125,12 +126,12 @@ private slots:
         QTimer::singleShot(10000, &box, &QDialog::reject); // never hang the suite
         QCOMPARE(box.exec(), int(QDialog::Accepted));
 
-        menu.showMinimized();
-        QTRY_VERIFY(menu.tray()->isInTray());
+        mainWindow.showMinimized();
+        QTRY_VERIFY(mainWindow.tray()->isInTray());
         ticks = 0;
         QTRY_VERIFY(ticks >= 3);
-        menu.tray()->restoreProgram();
-        menu.close();
+        mainWindow.tray()->restoreProgram();
+        mainWindow.close();
     }
 
     // Minimised with a notification area the window leaves the task bar and only a double-click
@@ -150,43 +151,43 @@ private slots:
         QFETCH(Reasons, restoring);
         UiTables tt;
         NotificationArea::setAvailable(area);
-        TMenu1 menu(tt.dir.path());
-        menu.showFirstTime();
-        QVERIFY(QTest::qWaitForWindowActive(&menu));
-        menu.setGeometry(QRect(120, 90, 700, 500));
-        const QRect place = menu.geometry();
-        auto* phone = menu.findChild<DBEdit*>("DBEdit3");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.showFirstTime();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        mainWindow.setGeometry(QRect(120, 90, 700, 500));
+        const QRect place = mainWindow.geometry();
+        auto* phone = mainWindow.findChild<DBEdit*>("DBEdit3");
         phone->setFocus();
         QCOMPARE(QApplication::focusWidget(), phone);
 
-        menu.showMinimized();
+        mainWindow.showMinimized();
         if (area) {
-            QTRY_VERIFY(menu.tray()->isInTray());
-            QVERIFY(!menu.isVisible());
+            QTRY_VERIFY(mainWindow.tray()->isInTray());
+            QVERIFY(!mainWindow.isVisible());
         } else {
             QTest::qWait(50);
-            QVERIFY(!menu.tray()->isInTray());
-            QVERIFY(menu.isVisible() && menu.isMinimized());
+            QVERIFY(!mainWindow.tray()->isInTray());
+            QVERIFY(mainWindow.isVisible() && mainWindow.isMinimized());
         }
         // Single clicks and presses do nothing.
         for (auto single :
              {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) {
-            menu.tray()->activated(single);
-            menu.tray()->activated(QSystemTrayIcon::Trigger);
-            QCOMPARE(menu.isVisible(), !area);
-            QVERIFY(menu.isMinimized());
+            mainWindow.tray()->activated(single);
+            mainWindow.tray()->activated(QSystemTrayIcon::Trigger);
+            QCOMPARE(mainWindow.isVisible(), !area);
+            QVERIFY(mainWindow.isMinimized());
         }
 
         for (auto reason : restoring)
-            menu.tray()->activated(reason);
-        QVERIFY(menu.isVisible());
-        QVERIFY(!menu.isMinimized());
-        QVERIFY(!menu.tray()->isInTray());
-        QCOMPARE(menu.geometry(), place);
+            mainWindow.tray()->activated(reason);
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(!mainWindow.isMinimized());
+        QVERIFY(!mainWindow.tray()->isInTray());
+        QCOMPARE(mainWindow.geometry(), place);
         // Focused as the window becomes active (which the offscreen platform does not report
         // again after a hide: the end-to-end test types into the box).
-        QCOMPARE(menu.focusWidget(), phone);
-        menu.close();
+        QCOMPARE(mainWindow.focusWidget(), phone);
+        mainWindow.close();
     }
 
     // Should the notification area go away, the hidden window comes back to the task bar,
@@ -194,33 +195,33 @@ private slots:
     void areaGoesAway() {
         UiTables tt;
         NotificationArea::setAvailable(true);
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        menu.showMinimized();
-        QTRY_VERIFY(menu.tray()->isInTray());
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        mainWindow.showMinimized();
+        QTRY_VERIFY(mainWindow.tray()->isInTray());
         NotificationArea::setAvailable(false);
-        QTRY_VERIFY(menu.isVisible());
-        QVERIFY(menu.isMinimized());
-        QVERIFY(!menu.tray()->isInTray());
-        menu.tray()->activated(QSystemTrayIcon::DoubleClick);
-        QVERIFY(!menu.isMinimized());
-        menu.tray()->activated(QSystemTrayIcon::DoubleClick);
-        QVERIFY(menu.isVisible() && !menu.isMinimized());
-        menu.close();
+        QTRY_VERIFY(mainWindow.isVisible());
+        QVERIFY(mainWindow.isMinimized());
+        QVERIFY(!mainWindow.tray()->isInTray());
+        mainWindow.tray()->activated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!mainWindow.isMinimized());
+        mainWindow.tray()->activated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(mainWindow.isVisible() && !mainWindow.isMinimized());
+        mainWindow.close();
     }
 
     // The program goes on while its main window is hidden and another window closes.
     void closingAnotherWindowWhileHidden() {
         UiTables tt;
         NotificationArea::setAvailable(true);
-        TMenu1 menu(tt.dir.path());
-        TResim1 viewer;
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        MainWindow mainWindow(tt.dir.path());
+        PictureViewer viewer;
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         viewer.show();
-        menu.showMinimized();
-        QTRY_VERIFY(menu.tray()->isInTray());
+        mainWindow.showMinimized();
+        QTRY_VERIFY(mainWindow.tray()->isInTray());
         bool stillRunning = false;
         QTimer::singleShot(0, &viewer, &QWidget::close);
         QTimer::singleShot(300, this, [&] {
@@ -229,8 +230,8 @@ private slots:
         });
         QCOMPARE(QCoreApplication::exec(), 7);
         QVERIFY(stillRunning);
-        menu.tray()->restoreProgram();
-        menu.close();
+        mainWindow.tray()->restoreProgram();
+        mainWindow.close();
     }
 
     // Minimising takes the program's other windows along, the modal settings window too, which
@@ -238,30 +239,30 @@ private slots:
     void otherWindowsGoAlong() {
         UiTables tt;
         NotificationArea::setAvailable(true);
-        TMenu1 menu(tt.dir.path());
-        TResim1 viewer;
-        TAyarlar1 settings(&menu);
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        viewer.showViewer(&menu);
+        MainWindow mainWindow(tt.dir.path());
+        PictureViewer viewer;
+        SettingsWindow settings(&mainWindow);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        viewer.showViewer(&mainWindow);
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QStringList seen;
         int step = 0;
         QTimer steps;
-        connect(&steps, &QTimer::timeout, &menu, [&] {
+        connect(&steps, &QTimer::timeout, &mainWindow, [&] {
             if (step == 0 && settings.isVisible()) {
                 ++step;
-                menu.showMinimized();
-            } else if (step == 1 && menu.tray()->isInTray()) {
+                mainWindow.showMinimized();
+            } else if (step == 1 && mainWindow.tray()->isInTray()) {
                 ++step;
                 seen << QString("hidden: settings %1, viewer %2")
                             .arg(settings.isVisible())
                             .arg(viewer.isVisible());
-                menu.tray()->restoreProgram();
+                mainWindow.tray()->restoreProgram();
             } else if (step == 2 && settings.isVisible()) {
                 ++step;
                 seen << QString("back: main %1, viewer %2, modal %3")
-                            .arg(menu.isVisible())
+                            .arg(mainWindow.isVisible())
                             .arg(viewer.isVisible())
                             .arg(QApplication::activeModalWidget() == &settings);
                 settings.close();
@@ -269,11 +270,11 @@ private slots:
         });
         steps.start(20);
         QTimer::singleShot(10000, &settings, &QWidget::close); // never hang the suite
-        menu.SpeedButton6Click();
+        mainWindow.openSettings();
         QCOMPARE(seen,
                  (QStringList{"hidden: settings 0, viewer 0", "back: main 1, viewer 1, modal 1"}));
         viewer.close();
-        menu.close();
+        mainWindow.close();
     }
 
     // Every picture is drawn from its vector source at the scale asked: at 200 % it has twice

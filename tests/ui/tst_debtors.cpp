@@ -2,7 +2,7 @@
 #include "ListFixture.h"
 
 #include "text/ActiveSettings.h"
-#include "ui/Alacak.h"
+#include "ui/DebtorsWindow.h"
 
 #include <QLineEdit>
 
@@ -28,11 +28,11 @@ void addCustomers(const UiTables& tt, const QStringList& rows) {
     tt.sql("Veri.db", sql);
 }
 
-using Open = OpenList<TAlacak1>;
+using Open = OpenList<DebtorsWindow>;
 
 } // namespace
 
-class TestAlacak : public QObject {
+class TestDebtorsWindow : public QObject {
     Q_OBJECT
 private slots:
     void init() { setActiveFormat(FormatSettings::turkish()); }
@@ -75,7 +75,7 @@ private slots:
         UiTables tt;
         addCustomers(tt, customers);
         Open w(tt);
-        w.menu.Alacaklar1Click();
+        w.mainWindow.showDebtors();
         QVERIFY(w.list.isVisible());
         QFETCH(QStringList, rows);
         QCOMPARE(w.rows(), rows);
@@ -92,17 +92,17 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|100|0", "Banu|10|0", "Cem|50|0", "Deniz|30|0"});
         Open w(tt);
-        w.menu.Table1->moveTo(2);
-        w.menu.Alacaklar1Click();
+        w.mainWindow.customers()->moveTo(2);
+        w.mainWindow.showDebtors();
         const QStringList rows{"Ali||₺100,00|₺0,00|₺100,00|", "Cem||₺50,00|₺0,00|₺50,00|",
                                "Deniz||₺30,00|₺0,00|₺30,00|", "Banu||₺10,00|₺0,00|₺10,00|"};
         QCOMPARE(w.rows(), rows);
         tt.sql("Veri.db", {"DELETE FROM Veri WHERE Isim = 'Ali'"});
-        w.menu.Table1->refresh();
-        QCOMPARE(w.menu.Table1->recordCount(), 3);
+        w.mainWindow.customers()->refresh();
+        QCOMPARE(w.mainWindow.customers()->recordCount(), 3);
         QCOMPARE(w.rows(), rows);
         try {
-            w.list.ListView1DblClick();
+            w.list.goToCustomer();
             QFAIL("went to a customer deleted meanwhile");
         } catch (const Error& e) {
             QCOMPARE(e.message(), QString("'Ali' artık müşteriler arasında yok: başka bir kasada "
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(w.rows().value(0), QString("Ali (silinmiş)||₺100,00|₺0,00|₺100,00|"));
         QCOMPARE(w.current(), QString("Cem"));
         w.view->setCurrentIndex(w.view->model()->index(2, 0));
-        w.list.ListView1DblClick();
+        w.list.goToCustomer();
         QCOMPARE(w.current(), QString("Deniz"));
     }
 
@@ -122,20 +122,20 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|100|0", "Berk|20|0"});
         Open w(tt);
-        w.menu.SpeedButton1Click();
-        w.menu.Table1->fieldByName("Isim")->setAsString("Bora");
-        w.menu.Table1->fieldByName("Ucret")->setAsString("75");
-        w.menu.Alacaklar1Click();
-        QCOMPARE(w.menu.Table1->state(), Dataset::State::Browse);
+        w.mainWindow.addCustomer();
+        w.mainWindow.customers()->fieldByName("Isim")->setAsString("Bora");
+        w.mainWindow.customers()->fieldByName("Ucret")->setAsString("75");
+        w.mainWindow.showDebtors();
+        QCOMPARE(w.mainWindow.customers()->state(), Dataset::State::Browse);
         QCOMPARE(w.rows().value(0), QString("Ali||₺100,00|₺0,00|₺100,00|"));
         QCOMPARE(w.rows().value(1), QString("Bora||₺75,00|₺0,00|₺75,00|"));
         w.list.hide();
-        w.menu.findChild<QLineEdit*>("Edit1")->setText("b");
-        w.menu.Alacaklar1Click();
+        w.mainWindow.findChild<QLineEdit*>("Edit1")->setText("b");
+        w.mainWindow.showDebtors();
         QCOMPARE(w.rows(),
                  (QStringList{"Bora||₺75,00|₺0,00|₺75,00|", "Berk||₺20,00|₺0,00|₺20,00|"}));
     }
 };
 
-QTEST_MAIN(TestAlacak)
-#include "tst_alacak.moc"
+QTEST_MAIN(TestDebtorsWindow)
+#include "tst_debtors.moc"

@@ -3,7 +3,7 @@
 
 #include "text/ActiveSettings.h"
 #include "text/Clock.h"
-#include "ui/Yaklasan.h"
+#include "ui/ComingBirthdaysWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +32,7 @@ void addCustomers(const UiTables& tt, const QStringList& rows) {
 }
 
 // The list with its number of days.
-struct Open : OpenList<TYaklasan1> {
+struct Open : OpenList<ComingBirthdaysWindow> {
     QSpinBox* days;
     explicit Open(const UiTables& tt)
         : OpenList(tt), days(list.findChild<QSpinBox*>("SpinEdit1")) {}
@@ -40,7 +40,7 @@ struct Open : OpenList<TYaklasan1> {
 
 } // namespace
 
-class TestYaklasan : public QObject {
+class TestComingBirthdaysWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
@@ -110,7 +110,7 @@ private slots:
         addCustomers(tt, customers);
         Open w(tt);
         w.days->setValue(days);
-        w.menu.SpeedButton9Click();
+        w.mainWindow.showComingBirthdays();
         QVERIFY(w.list.isVisible());
         QFETCH(QStringList, rows);
         QCOMPARE(w.rows(), rows);
@@ -126,12 +126,12 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|16.06.1980", "Berk|17.06.1980", "Bora|18.06.1980|0532 111"});
         Open w(tt);
-        w.menu.findChild<QLineEdit*>("Edit1")->setText("b");
-        w.menu.SpeedButton9Click();
+        w.mainWindow.findChild<QLineEdit*>("Edit1")->setText("b");
+        w.mainWindow.showComingBirthdays();
         QCOMPARE(w.rows().size(), 2);
         w.list.hide();
-        w.menu.findChild<QLineEdit*>("Edit1")->setText("532");
-        w.menu.SpeedButton9Click();
+        w.mainWindow.findChild<QLineEdit*>("Edit1")->setText("532");
+        w.mainWindow.showComingBirthdays();
         QCOMPARE(w.rows(), QStringList{"18.06.2026|3 gün sonra|Bora|0532 111|46"});
     }
 
@@ -141,11 +141,11 @@ private slots:
         UiTables tt;
         addCustomers(tt, {"Ali|16.06.1980"});
         Open w(tt);
-        w.menu.SpeedButton1Click();
-        w.menu.Table1->fieldByName("Isim")->setAsString("Yeni");
-        w.menu.Table1->fieldByName("DogumGunu")->setAsString("15.06.2000");
-        w.menu.SpeedButton9Click();
-        QCOMPARE(w.menu.Table1->state(), Dataset::State::Browse);
+        w.mainWindow.addCustomer();
+        w.mainWindow.customers()->fieldByName("Isim")->setAsString("Yeni");
+        w.mainWindow.customers()->fieldByName("DogumGunu")->setAsString("15.06.2000");
+        w.mainWindow.showComingBirthdays();
+        QCOMPARE(w.mainWindow.customers()->state(), Dataset::State::Browse);
         QCOMPARE(w.rows().value(0), QString("15.06.2026|bugün|Yeni||26"));
     }
 
@@ -195,11 +195,11 @@ private slots:
             QTimer::singleShot(3000, &w.list, [&w] { w.list.reject(); });
         });
         driver.start();
-        w.menu.SpeedButton9Click();
+        w.mainWindow.showComingBirthdays();
         QCOMPARE(seen, (QStringList{"1", "2"}));
         QVERIFY(!w.list.isVisible());
         QCOMPARE(w.current(), QString("Dan"));
-        QCOMPARE(w.menu.Table1->recNo(), 4);
+        QCOMPARE(w.mainWindow.customers()->recNo(), 4);
         QCOMPARE(shownErrors(), QStringList{});
     }
 
@@ -230,5 +230,5 @@ private:
     QTemporaryDir config_;
 };
 
-QTEST_MAIN(TestYaklasan)
-#include "tst_yaklasan.moc"
+QTEST_MAIN(TestComingBirthdaysWindow)
+#include "tst_comingbirthdays.moc"

@@ -1,8 +1,8 @@
-#include "Hatirlat.h"
+#include "ReminderWindow.h"
 
 #include "Accessibility.h"
 #include "Artwork.h"
-#include "Menu.h"
+#include "MainWindow.h"
 #include "WindowScale.h"
 #include "controls/DBImage.h"
 #include "controls/DBText.h"
@@ -33,7 +33,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QFon
 
 } // namespace
 
-THatirlat1::THatirlat1(TMenu1* menu) {
+ReminderWindow::ReminderWindow(MainWindow* mainWindow) {
     setObjectName(QStringLiteral("Hatirlat1"));
     setWindowTitle(QStringLiteral("Hatırlatıcı"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -41,7 +41,7 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     const WindowScale s;
     setFont(s.windowFont());
     setFixedSize(s(342), s(207));
-    label4Right_ = s(233);
+    daysLabelRight_ = s(233);
 
     addHeadingBand(this, s, 342, 169);
 
@@ -59,66 +59,66 @@ THatirlat1::THatirlat1(TMenu1* menu) {
     heading->setAccessibleName(heading->text());
     s.place(heading, 8, 8, 242, 45);
 
-    DBText3 = new DBText(this);
-    DBText3->setObjectName(QStringLiteral("DBText3"));
-    DBText3->setFont(bold(s.font(kSerif, 16)));
-    DBText3->setDataSource(menu->DataSource1);
-    DBText3->setDataField(QStringLiteral("Tel1"));
-    DBText3->move(s(16), s(104));
+    telephone_ = new DBText(this);
+    telephone_->setObjectName(QStringLiteral("DBText3"));
+    telephone_->setFont(bold(s.font(kSerif, 16)));
+    telephone_->setDataSource(mainWindow->customerSource());
+    telephone_->setDataField(QStringLiteral("Tel1"));
+    telephone_->move(s(16), s(104));
 
-    Label2 = label(this, "Label2", QString(), bold(s.font(kSans, 20)));
-    Label2->move(s(24), s(72));
-    Label3 = label(this, "Label3", QString(), bold(s.font(kSans, 16)));
+    nameLabel = label(this, "Label2", QString(), bold(s.font(kSans, 20)));
+    nameLabel->move(s(24), s(72));
+    birthdayLabel = label(this, "Label3", QString(), bold(s.font(kSans, 16)));
     // Four pixels lower than the telephone's 16-pixel line allows in the old fonts: in the free
     // ones the two lines would touch.
-    Label3->move(s(24), s(119));
-    Label4 = label(this, "Label4", QString(), bold(s.font(kSans, 13)));
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label4->move(label4Right_, s(51));
+    birthdayLabel->move(s(24), s(119));
+    daysLabel = label(this, "Label4", QString(), bold(s.font(kSans, 13)));
+    daysLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    daysLabel->move(daysLabelRight_, s(51));
 
-    BitBtn1 = new QPushButton(Artwork::icon(QStringLiteral("ok")), QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    s.place(BitBtn1, 136, 176, 75, 25);
-    connect(BitBtn1, &QPushButton::clicked, this, &THatirlat1::BitBtn1Click);
+    okButton_ = new QPushButton(Artwork::icon(QStringLiteral("ok")), QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("BitBtn1"));
+    okButton_->setDefault(true);
+    s.place(okButton_, 136, 176, 75, 25);
+    connect(okButton_, &QPushButton::clicked, this, &ReminderWindow::okClicked);
 
-    DBImage1 = new DBImage(this);
-    DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    DBImage1->setLineWidth(1);
-    QPalette white = DBImage1->palette();
+    picture_ = new DBImage(this);
+    picture_->setObjectName(QStringLiteral("DBImage1"));
+    picture_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picture_->setLineWidth(1);
+    QPalette white = picture_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    DBImage1->setPalette(white);
+    picture_->setPalette(white);
     // Only shows: the customer's picture is never cut from here.
-    DBImage1->setShowOnly(true);
-    DBImage1->setDataSource(menu->DataSource1);
-    DBImage1->setDataField(QStringLiteral("Resim"));
-    s.place(DBImage1, 248, 64, 89, 97);
+    picture_->setShowOnly(true);
+    picture_->setDataSource(mainWindow->customerSource());
+    picture_->setDataField(QStringLiteral("Resim"));
+    s.place(picture_, 248, 64, 89, 97);
 
-    BitBtn1->setFocus();
+    okButton_->setFocus();
     fitTexts();
-    Hatirlat1 = this;
+    instance_ = this;
 }
 
-THatirlat1::~THatirlat1() {
-    Hatirlat1 = nullptr;
+ReminderWindow::~ReminderWindow() {
+    instance_ = nullptr;
 }
 
-void THatirlat1::BitBtn1Click() {
+void ReminderWindow::okClicked() {
     close();
 }
 
-void THatirlat1::fitTexts() {
-    for (QLabel* l : {static_cast<QLabel*>(DBText3), Label2, Label3})
+void ReminderWindow::fitTexts() {
+    for (QLabel* l : {static_cast<QLabel*>(telephone_), nameLabel, birthdayLabel})
         l->adjustSize();
-    Label4->adjustSize();
-    Label4->move(label4Right_ - Label4->width(), Label4->y());
+    daysLabel->adjustSize();
+    daysLabel->move(daysLabelRight_ - daysLabel->width(), daysLabel->y());
 }
 
-void THatirlat1::showEvent(QShowEvent* event) {
+void ReminderWindow::showEvent(QShowEvent* event) {
     // The walk freezes the customer display; this window shows the customer it stands on.
-    DBText3->refresh();
-    DBImage1->refresh();
+    telephone_->refresh();
+    picture_->refresh();
     fitTexts();
     // Centred the first time; later it comes back where the user left it.
     if (!testAttribute(Qt::WA_Moved))
@@ -126,7 +126,7 @@ void THatirlat1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void THatirlat1::keyPressEvent(QKeyEvent* event) {
+void ReminderWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         return;

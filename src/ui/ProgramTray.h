@@ -8,33 +8,9 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include <random>
-
-class QLabel;
 class QWidget;
 
 namespace ravik {
-
-// The portrait's idle animation: every tenth of a second a draw decides which face shows.
-class IdleAnimation : public QObject {
-    Q_OBJECT
-public:
-    // `smiling` shows for draws 96 to 99, `twinkling` for 0 to 4. The timer starts at once.
-    IdleAnimation(QLabel* smiling, QLabel* twinkling, QObject* parent);
-    QTimer* timer() const { return Timer1; }
-    // One tick.
-    void tick();
-
-private:
-    // A draw from 0 to 99.
-    int nextDraw();
-
-    QLabel* smiling_;
-    QLabel* twinkling_;
-    QTimer* Timer1;
-    // Fixed seed: every start shows the same sequence of faces.
-    std::mt19937 draws_{19};
-};
 
 // The program's icon in the notification area for the whole run. Minimising the main window
 // hides the program there, with every other window it has open; a double-click on the icon with
@@ -69,7 +45,7 @@ private:
     void iconPressed(int button, quint32 time);
 
     QWidget* main_;
-    QSystemTrayIcon* TrayIcon1;
+    QSystemTrayIcon* icon_;
     bool inTray_ = false;
     QPointer<QWidget> focusInTray_;
     // The program's other windows hidden with it.

@@ -1,4 +1,4 @@
-#include "Resim.h"
+#include "PictureViewer.h"
 
 #include "Accessibility.h"
 #include "WindowScale.h"
@@ -26,7 +26,7 @@ void PictureHolder::setPicture(const QImage& picture) {
     resize(picture_.size());
 }
 
-TResim1::TResim1() {
+PictureViewer::PictureViewer() {
     Accessibility::setRole(this, QAccessible::Dialog);
     setObjectName(QStringLiteral("Resim1"));
     setWindowTitle(QStringLiteral("Resim"));
@@ -35,17 +35,17 @@ TResim1::TResim1() {
     const WindowScale s;
     setFont(s.windowFont());
     setFixedSize(s(140), s(93));
-    Image1 = new PictureHolder(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    s.place(Image1, 0, 0, 81, 65);
-    Resim1 = this;
+    holder_ = new PictureHolder(this);
+    holder_->setObjectName(QStringLiteral("Image1"));
+    s.place(holder_, 0, 0, 81, 65);
+    instance_ = this;
 }
 
-TResim1::~TResim1() {
-    Resim1 = nullptr;
+PictureViewer::~PictureViewer() {
+    instance_ = nullptr;
 }
 
-void TResim1::showViewer(const QWidget* over) {
+void PictureViewer::showViewer(const QWidget* over) {
     if (!placed_ && over) {
         placed_ = true;
         // The frame is not known before the window first shows: take the main window's.
@@ -59,7 +59,7 @@ void TResim1::showViewer(const QWidget* over) {
     activateWindow();
 }
 
-void TResim1::keyPressEvent(QKeyEvent* event) {
+void PictureViewer::keyPressEvent(QKeyEvent* event) {
     // Closes like the close box: the viewer only shows.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
@@ -69,15 +69,15 @@ void TResim1::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-bool TResim1::event(QEvent* event) {
+bool PictureViewer::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        fitToPicture();
     return QWidget::event(event);
 }
 
-void TResim1::FormActivate() {
+void PictureViewer::fitToPicture() {
     // The dialog frame does not let the user resize: the client area is exactly the holder.
-    setFixedSize(Image1->size());
+    setFixedSize(holder_->size());
 }
 
 } // namespace ravik

@@ -1,8 +1,8 @@
-#include "Ravikayar.h"
+#include "SettingsWindow.h"
 
 #include "Accessibility.h"
 #include "Artwork.h"
-#include "Menu.h"
+#include "MainWindow.h"
 #include "WindowScale.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBEdit.h"
@@ -14,7 +14,7 @@
 
 namespace ravik {
 
-TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
+SettingsWindow::SettingsWindow(MainWindow* mainWindow) : mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Ayarlar1"));
     setWindowTitle(QStringLiteral("Ayarlar"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,26 +35,26 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     box->setFrameStyle(QFrame::Panel | QFrame::Raised);
     s.place(box, 0, 41, 259, 107);
 
-    DBCheckBox1 = new DBCheckBox(QStringLiteral("Aktif:"), this);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->setCaptionLeft(true);
-    DBCheckBox1->setAccessibleName(QStringLiteral("Aktif"));
-    DBCheckBox1->setDataSource(menu->DataSource2);
-    DBCheckBox1->setDataField(QStringLiteral("Aktif"));
+    activeBox_ = new DBCheckBox(QStringLiteral("Aktif:"), this);
+    activeBox_->setObjectName(QStringLiteral("DBCheckBox1"));
+    activeBox_->setCaptionLeft(true);
+    activeBox_->setAccessibleName(QStringLiteral("Aktif"));
+    activeBox_->setDataSource(mainWindow->reminderSettingsSource());
+    activeBox_->setDataField(QStringLiteral("Aktif"));
     // The caption needs more room in the free fonts: it grows to the left, the box stays put.
-    const int boxWidth = std::max(s(41), DBCheckBox1->sizeHint().width());
-    DBCheckBox1->setGeometry(s(44 + 41) - boxWidth, s(48), boxWidth, s(17));
+    const int boxWidth = std::max(s(41), activeBox_->sizeHint().width());
+    activeBox_->setGeometry(s(44 + 41) - boxWidth, s(48), boxWidth, s(17));
 
     auto* days = new QLabel(QStringLiteral("Gün:"), this);
     days->setObjectName(QStringLiteral("Label2"));
     s.placeAuto(days, 46, 76);
-    DBEdit1 = new DBEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setDataSource(menu->DataSource2);
-    DBEdit1->setDataField(QStringLiteral("Gun"));
-    DBEdit1->setAccessibleName(QStringLiteral("Gün"));
-    s.place(DBEdit1, 72, 72, 49, 21);
-    days->setBuddy(DBEdit1);
+    daysBox_ = new DBEdit(this);
+    daysBox_->setObjectName(QStringLiteral("DBEdit1"));
+    daysBox_->setDataSource(mainWindow->reminderSettingsSource());
+    daysBox_->setDataField(QStringLiteral("Gun"));
+    daysBox_->setAccessibleName(QStringLiteral("Gün"));
+    s.place(daysBox_, 72, 72, 49, 21);
+    days->setBuddy(daysBox_);
 
     auto* note =
         new ArtPicture(QStringLiteral("not"), ArtPicture::Fit::Centre, {s(32), s(32)}, this);
@@ -71,25 +71,25 @@ TAyarlar1::TAyarlar1(TMenu1* menu) : menu_(menu) {
     mark->setEnabled(false);
     s.place(mark, 24, 99, 41, 17);
 
-    Button1 = new QPushButton(QStringLiteral("Kaydet"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    saveButton_ = new QPushButton(QStringLiteral("Kaydet"), this);
+    saveButton_->setObjectName(QStringLiteral("Button1"));
     // Not a default button: Return presses it only while it has the focus (keyPressEvent).
-    Button1->setAutoDefault(false);
-    s.place(Button1, 176, 112, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TAyarlar1::Button1Click);
+    saveButton_->setAutoDefault(false);
+    s.place(saveButton_, 176, 112, 75, 25);
+    connect(saveButton_, &QPushButton::clicked, this, &SettingsWindow::saveSettings);
 
     // Tab order: Kaydet, Gün, Aktif; the first opening starts on Kaydet.
-    setTabOrder(Button1, DBEdit1);
-    setTabOrder(DBEdit1, DBCheckBox1);
-    Button1->setFocus();
-    Ayarlar1 = this;
+    setTabOrder(saveButton_, daysBox_);
+    setTabOrder(daysBox_, activeBox_);
+    saveButton_->setFocus();
+    instance_ = this;
 }
 
-TAyarlar1::~TAyarlar1() {
-    Ayarlar1 = nullptr;
+SettingsWindow::~SettingsWindow() {
+    instance_ = nullptr;
 }
 
-void TAyarlar1::keyPressEvent(QKeyEvent* event) {
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         // Does not close the window: only "Kaydet" stores, and the close box keeps the edit.
@@ -98,8 +98,8 @@ void TAyarlar1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A focused button is pressed by Return, as on the desktops our users come from.
-        if (focusWidget() == Button1)
-            Button1->click();
+        if (focusWidget() == saveButton_)
+            saveButton_->click();
         event->accept();
         return;
     default:
@@ -107,9 +107,9 @@ void TAyarlar1::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TAyarlar1::Button1Click() {
-    menu_->Table2->edit();
-    menu_->Table2->post();
+void SettingsWindow::saveSettings() {
+    mainWindow_->reminderSettings()->edit();
+    mainWindow_->reminderSettings()->post();
     close();
 }
 

@@ -1,4 +1,4 @@
-#include "Tray.h"
+#include "ProgramTray.h"
 
 #include "Artwork.h"
 #include "NotificationArea.h"
@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -16,36 +15,12 @@
 
 namespace ravik {
 
-IdleAnimation::IdleAnimation(QLabel* smiling, QLabel* twinkling, QObject* parent)
-    : QObject(parent), smiling_(smiling), twinkling_(twinkling) {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &IdleAnimation::tick);
-    Timer1->start();
-}
-
-int IdleAnimation::nextDraw() {
-    // Only whole runs of 100 values count, so that every draw is equally likely.
-    constexpr std::uint32_t limit = std::mt19937::max() / 100 * 100;
-    std::uint32_t value = draws_();
-    while (value >= limit)
-        value = draws_();
-    return int(value % 100);
-}
-
-void IdleAnimation::tick() {
-    const int r = nextDraw();
-    smiling_->setVisible(r >= 96);
-    twinkling_->setVisible(r < 5);
-}
-
 ProgramTray::ProgramTray(QWidget* main) : QObject(main), main_(main) {
     // Without a notification area the icon waits and joins one that appears later.
-    TrayIcon1 = new QSystemTrayIcon(Artwork::programIcon(), this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &ProgramTray::activated);
-    TrayIcon1->show();
+    icon_ = new QSystemTrayIcon(Artwork::programIcon(), this);
+    icon_->setObjectName(QStringLiteral("TrayIcon1"));
+    connect(icon_, &QSystemTrayIcon::activated, this, &ProgramTray::activated);
+    icon_->show();
     trayWatch_.setInterval(1000);
     connect(&trayWatch_, &QTimer::timeout, this, &ProgramTray::watchTray);
     main_->installEventFilter(this);
@@ -56,11 +31,11 @@ ProgramTray::ProgramTray(QWidget* main) : QObject(main), main_(main) {
 
 ProgramTray::~ProgramTray() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    delete TrayIcon1; // leaves the notification area
+    delete icon_; // leaves the notification area
 }
 
 void ProgramTray::setPicture(const QIcon& picture) {
-    TrayIcon1->setIcon(picture);
+    icon_->setIcon(picture);
 }
 
 bool ProgramTray::eventFilter(QObject* watched, QEvent* event) {

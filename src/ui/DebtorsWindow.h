@@ -31,11 +31,14 @@ struct DebtTotals {
 
 // "Alacaklar": the customers of the main window's view whose balance is not zero, the largest
 // debt first, with the totals in the foot.
-class TAlacak1 : public CustomerList {
+class DebtorsWindow : public CustomerList {
     Q_OBJECT
 public:
-    explicit TAlacak1(TMenu1* menu);
-    ~TAlacak1() override;
+    explicit DebtorsWindow(MainWindow* mainWindow);
+    ~DebtorsWindow() override;
+
+    // The one window of its kind while it exists, for the main window to open.
+    static DebtorsWindow* instance() { return instance_; }
 
     // Fills the list and shows the window modally.
     void showList();
@@ -55,8 +58,8 @@ private:
 
     std::vector<Debt> entries_;
     DebtTotals totals_;
-};
 
-inline TAlacak1* Alacak1 = nullptr;
+    static inline DebtorsWindow* instance_ = nullptr;
+};
 
 } // namespace ravik

@@ -1,6 +1,6 @@
-#include "Yaklasan.h"
+#include "ComingBirthdaysWindow.h"
 
-#include "Menu.h"
+#include "MainWindow.h"
 #include "controls/Prompts.h"
 #include "data/Dataset.h"
 #include "text/ActiveSettings.h"
@@ -47,9 +47,9 @@ QString whenText(int days) {
 
 } // namespace
 
-TYaklasan1::TYaklasan1(TMenu1* menu)
-    : CustomerList(menu, QStringLiteral("Yaklasan1"), QStringLiteral("Yaklaşan Doğum Günleri"), 560,
-                   400,
+ComingBirthdaysWindow::ComingBirthdaysWindow(MainWindow* mainWindow)
+    : CustomerList(mainWindow, QStringLiteral("Yaklasan1"),
+                   QStringLiteral("Yaklaşan Doğum Günleri"), 560, 400,
                    {{QStringLiteral("Tarih"), 80, 15},
                     {QStringLiteral("Ne Zaman"), 86, 16},
                     {QStringLiteral("İsim"), 0, 40},
@@ -58,49 +58,49 @@ TYaklasan1::TYaklasan1(TMenu1* menu)
     auto* top = new QHBoxLayout;
     auto* before = new QLabel(QStringLiteral("Önümüzdeki"), this);
     before->setObjectName(QStringLiteral("Label1"));
-    SpinEdit1 = new QSpinBox(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setAccessibleName(QStringLiteral("Gün sayısı"));
-    SpinEdit1->setRange(1, kMaxDays);
+    daysBox_ = new QSpinBox(this);
+    daysBox_->setObjectName(QStringLiteral("SpinEdit1"));
+    daysBox_->setAccessibleName(QStringLiteral("Gün sayısı"));
+    daysBox_->setRange(1, kMaxDays);
     // Typing fills the list once, when the number is complete, not at every digit.
-    SpinEdit1->setKeyboardTracking(false);
+    daysBox_->setKeyboardTracking(false);
     const int remembered = programSettings().value(kDaysKey, kDefaultDays).toInt();
-    SpinEdit1->setValue(remembered >= 1 && remembered <= kMaxDays ? remembered : kDefaultDays);
+    daysBox_->setValue(remembered >= 1 && remembered <= kMaxDays ? remembered : kDefaultDays);
     auto* after = new QLabel(QStringLiteral("gün içindeki doğum günleri (bugün dahil)"), this);
     after->setObjectName(QStringLiteral("Label3"));
-    before->setBuddy(SpinEdit1);
+    before->setBuddy(daysBox_);
     top->addWidget(before);
-    top->addWidget(SpinEdit1);
+    top->addWidget(daysBox_);
     top->addWidget(after, 1);
     column_->insertLayout(0, top);
     // Tab goes from the number box to the list.
-    setTabOrder(SpinEdit1, ListView1);
+    setTabOrder(daysBox_, table_);
 
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TYaklasan1::SpinEdit1Change);
-    Yaklasan1 = this;
+    connect(daysBox_, &QSpinBox::valueChanged, this, &ComingBirthdaysWindow::daysChanged);
+    instance_ = this;
 }
 
-TYaklasan1::~TYaklasan1() {
-    Yaklasan1 = nullptr;
+ComingBirthdaysWindow::~ComingBirthdaysWindow() {
+    instance_ = nullptr;
 }
 
-void TYaklasan1::showList() {
+void ComingBirthdaysWindow::showList() {
     fill();
     // Opens on the soonest birthday, so Enter goes there at once.
     if (entries_.empty())
-        SpinEdit1->setFocus();
+        daysBox_->setFocus();
     else
-        ListView1->setFocus();
+        table_->setFocus();
     Prompts::instance().runModal(this);
 }
 
-void TYaklasan1::fill() {
-    Dataset* t = menu_->Table1;
+void ComingBirthdaysWindow::fill() {
+    Dataset* t = mainWindow_->customers();
     // What is being typed counts: a pending edit is stored first, as the birthday scan does.
     t->checkBrowseMode();
     const FormatSettings& fs = activeFormat();
     const QDate today = Clock::today();
-    const int days = SpinEdit1->value();
+    const int days = daysBox_->value();
     const TableDef& def = t->def();
     const int fields[] = {def.indexOf(QStringLiteral("DogumGunu")),
                           def.indexOf(QStringLiteral("Tel1")), def.indexOf(QStringLiteral("Tel2"))};
@@ -146,7 +146,7 @@ void TYaklasan1::fill() {
     showEntries(footText());
 }
 
-QString TYaklasan1::footText() const {
+QString ComingBirthdaysWindow::footText() const {
     QString foot = QStringLiteral("%1 müşteri").arg(entries_.size());
     if (unreadable_ > 0)
         foot +=
@@ -154,27 +154,27 @@ QString TYaklasan1::footText() const {
     return foot + QLatin1Char('.');
 }
 
-QString TYaklasan1::printTitle() const {
-    return QStringLiteral("Yaklaşan Doğum Günleri: önümüzdeki %1 gün").arg(SpinEdit1->value());
+QString ComingBirthdaysWindow::printTitle() const {
+    return QStringLiteral("Yaklaşan Doğum Günleri: önümüzdeki %1 gün").arg(daysBox_->value());
 }
 
-QStringList TYaklasan1::cells(int row) const {
+QStringList ComingBirthdaysWindow::cells(int row) const {
     const ComingBirthday& c = entries_[size_t(row)];
     return {dateToStr(c.date, activeFormat()), whenText(c.daysAway), c.name, c.telephone,
             c.age > 0 ? QString::number(c.age) : QString()};
 }
 
-void TYaklasan1::SpinEdit1Change() {
+void ComingBirthdaysWindow::daysChanged() {
     fill();
     QSettings settings = programSettings();
-    settings.setValue(kDaysKey, SpinEdit1->value());
+    settings.setValue(kDaysKey, daysBox_->value());
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw Error(QStringLiteral("The number of days could not be stored in %1")
                         .arg(settings.fileName()));
 }
 
-std::pair<qint64, QString> TYaklasan1::customerAt(int row) const {
+std::pair<qint64, QString> ComingBirthdaysWindow::customerAt(int row) const {
     const ComingBirthday& c = entries_[size_t(row)];
     return {c.id, c.name};
 }

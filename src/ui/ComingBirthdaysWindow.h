@@ -23,11 +23,14 @@ struct ComingBirthday {
 // "Yaklaşan Doğum Günleri": the customers of the main window's view whose birthday is kept in
 // the next N days, today included, soonest first. N is remembered in the program's settings
 // file.
-class TYaklasan1 : public CustomerList {
+class ComingBirthdaysWindow : public CustomerList {
     Q_OBJECT
 public:
-    explicit TYaklasan1(TMenu1* menu);
-    ~TYaklasan1() override;
+    explicit ComingBirthdaysWindow(MainWindow* mainWindow);
+    ~ComingBirthdaysWindow() override;
+
+    // The one window of its kind while it exists, for the main window to open.
+    static ComingBirthdaysWindow* instance() { return instance_; }
 
     // Fills the list and shows the window modally.
     void showList();
@@ -36,7 +39,7 @@ public:
     int unreadable() const { return unreadable_; }
 
     // N changed: remembered, and the list filled anew.
-    void SpinEdit1Change();
+    void daysChanged();
 
 protected:
     int entryCount() const override { return int(entries_.size()); }
@@ -49,11 +52,11 @@ private:
     void fill();
     QString footText() const;
 
-    QSpinBox* SpinEdit1;
+    QSpinBox* daysBox_;
     std::vector<ComingBirthday> entries_;
     int unreadable_ = 0;
-};
 
-inline TYaklasan1* Yaklasan1 = nullptr;
+    static inline ComingBirthdaysWindow* instance_ = nullptr;
+};
 
 } // namespace ravik

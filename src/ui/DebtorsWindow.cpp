@@ -1,6 +1,6 @@
-#include "Alacak.h"
+#include "DebtorsWindow.h"
 
-#include "Menu.h"
+#include "MainWindow.h"
 #include "controls/Prompts.h"
 #include "data/Dataset.h"
 #include "text/ActiveSettings.h"
@@ -64,29 +64,29 @@ QDate isoDate(std::string_view text) {
 
 } // namespace
 
-TAlacak1::TAlacak1(TMenu1* menu)
-    : CustomerList(menu, QStringLiteral("Alacak1"), QStringLiteral("Alacaklar"), 660, 420,
+DebtorsWindow::DebtorsWindow(MainWindow* mainWindow)
+    : CustomerList(mainWindow, QStringLiteral("Alacak1"), QStringLiteral("Alacaklar"), 660, 420,
                    {{QStringLiteral("İsim"), 0, 30},
                     {QStringLiteral("Telefon"), 110, 17},
                     {QStringLiteral("Ücret"), 86, 14, true},
                     {QStringLiteral("Alınan"), 86, 14, true},
                     {QStringLiteral("Kalan"), 86, 14, true},
                     {QStringLiteral("Son İşlem"), 76, 11}}) {
-    Alacak1 = this;
+    instance_ = this;
 }
 
-TAlacak1::~TAlacak1() {
-    Alacak1 = nullptr;
+DebtorsWindow::~DebtorsWindow() {
+    instance_ = nullptr;
 }
 
-void TAlacak1::showList() {
+void DebtorsWindow::showList() {
     fill();
-    ListView1->setFocus();
+    table_->setFocus();
     Prompts::instance().runModal(this);
 }
 
-void TAlacak1::fill() {
-    Dataset* t = menu_->Table1;
+void DebtorsWindow::fill() {
+    Dataset* t = mainWindow_->customers();
     // What is being typed counts: a pending edit is stored first.
     t->checkBrowseMode();
     const TableDef& def = t->def();
@@ -139,17 +139,17 @@ void TAlacak1::fill() {
     showEntries(footText());
 }
 
-QString TAlacak1::nameOf(const Debt& debt) {
+QString DebtorsWindow::nameOf(const Debt& debt) {
     return fromUtf8(debt.name);
 }
 
-QStringList TAlacak1::cells(int row) const {
+QStringList DebtorsWindow::cells(int row) const {
     const Debt& d = entries_[size_t(row)];
     return {nameOf(d),         fromUtf8(d.telephone), money(d.fee),
             money(d.received), money(d.balance),      dateText(d.lastWork)};
 }
 
-QString TAlacak1::footText() const {
+QString DebtorsWindow::footText() const {
     QString foot = QStringLiteral("%1 müşteri; toplam alacak %2")
                        .arg(totals_.customers)
                        .arg(money(totals_.owed));
@@ -161,7 +161,7 @@ QString TAlacak1::footText() const {
     return foot + QLatin1Char('.');
 }
 
-std::pair<qint64, QString> TAlacak1::customerAt(int row) const {
+std::pair<qint64, QString> DebtorsWindow::customerAt(int row) const {
     const Debt& d = entries_[size_t(row)];
     return {d.id, nameOf(d)};
 }

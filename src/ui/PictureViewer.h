@@ -21,27 +21,32 @@ private:
 
 // The picture viewer: the current customer's picture at its natural size, in a window sized to
 // it. Not modal; closing it only hides it.
-class TResim1 : public QWidget {
+class PictureViewer : public QWidget {
     Q_OBJECT
 public:
-    TResim1();
-    ~TResim1() override;
+    PictureViewer();
+    ~PictureViewer() override;
 
-    PictureHolder* Image1;
+    // The one window of its kind while it exists, for the main window to open.
+    static PictureViewer* instance() { return instance_; }
+
+    PictureHolder* holder() const { return holder_; }
 
     // Shows the viewer in front and active; the first time centred over `over`.
     void showViewer(const QWidget* over);
 
-    void FormActivate();
+    // On activation: the window takes the picture's size, as the frame lets nobody resize it.
+    void fitToPicture();
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    PictureHolder* holder_;
     bool placed_ = false;
-};
 
-inline TResim1* Resim1 = nullptr;
+    static inline PictureViewer* instance_ = nullptr;
+};
 
 } // namespace ravik

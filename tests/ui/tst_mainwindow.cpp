@@ -2,9 +2,9 @@
 #include "UiFixture.h"
 
 #include "ui/Application.h"
-#include "ui/Hatirlat.h"
-#include "ui/Menu.h"
-#include "ui/Resim.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureViewer.h"
+#include "ui/ReminderWindow.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBImage.h"
@@ -27,7 +27,7 @@ QByteArray digest(const QString& path) {
 
 } // namespace
 
-class TestMenu : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void startupFailures_data() {
@@ -57,7 +57,7 @@ private slots:
             QFile::remove(tt.path(f));
         const QByteArray veri = digest(tt.path("Veri.db")), ayar = digest(tt.path("Ayar.db"));
         try {
-            TMenu1 menu(tt.dir.path());
+            MainWindow mainWindow(tt.dir.path());
             QFAIL("the window was built");
         } catch (const Error& e) {
             QCOMPARE(e.message(), error.replace("%1", tt.dir.path()));
@@ -67,62 +67,62 @@ private slots:
         QCOMPARE(digest(tt.path("Ayar.db")), ayar);
     }
 
-    void recordCounter() {
+    void updateRecordCounter() {
         UiTables tt;
         tt.addCustomers({"Ali", "Berk", "Bora"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        const auto panels = [&] { return menu.panelText(1) + "/" + menu.panelText(2); };
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        const auto panels = [&] { return mainWindow.panelText(1) + "/" + mainWindow.panelText(2); };
         QCOMPARE(panels(), QString("/")); // empty until the list is used
 
-        auto* grid = menu.findChild<DBGrid*>("DBGrid1");
+        auto* grid = mainWindow.findChild<DBGrid*>("DBGrid1");
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Down); // counted when the key is released
         QCOMPARE(panels(), QString("2/3"));
 
-        menu.SpeedButton1Click(); // a new record
+        mainWindow.addCustomer(); // a new record
         QCOMPARE(panels(), QString("2/3"));
-        menu.DBGrid1CellClick();
+        mainWindow.listCellClicked();
         QCOMPARE(panels(), QString("-1/3"));
-        menu.SpeedButton4Click();
+        mainWindow.cancelEditing();
 
-        auto* search = menu.findChild<QLineEdit*>("Edit1");
+        auto* search = mainWindow.findChild<QLineEdit*>("Edit1");
         search->setText("b");
-        QCOMPARE(menu.Table1->recordCount(), 2);
+        QCOMPARE(mainWindow.customers()->recordCount(), 2);
         QCOMPARE(panels(), QString("-1/3")); // the filter does not refresh it
-        menu.DBGrid1KeyUp();
+        mainWindow.listKeyReleased();
         QCOMPARE(panels(), QString("1/2"));
 
         Prompts::instance().queueAnswer(QMessageBox::Yes);
-        menu.SpeedButton5Click();
-        QCOMPARE(menu.Table1->recordCount(), 1);
+        mainWindow.deleteCustomer();
+        QCOMPARE(mainWindow.customers()->recordCount(), 1);
         QCOMPARE(panels(), QString("1/2")); // nor does a delete
-        menu.DBGrid1ColumnMoved();
+        mainWindow.listColumnMoved();
         QCOMPARE(panels(), QString("1/1"));
-        menu.close();
+        mainWindow.close();
     }
 
-    void pictureBoxRule() {
+    void updatePictureBox() {
         UiTables tt;
         tt.sql("Veri.db",
                {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)",
                 "INSERT INTO Veri (Isim) VALUES ('Berk')"},
                bitmapBytes());
-        TMenu1 menu(tt.dir.path());
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        MainWindow mainWindow(tt.dir.path());
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         QVERIFY(box->isHidden()); // until the first activation
-        menu.FormActivate();
+        mainWindow.windowActivated();
         QVERIFY(!box->isHidden());
         QCOMPARE(box->picture().size(), QSize(20, 10));
 
-        menu.Table1->next();
+        mainWindow.customers()->next();
         QVERIFY(!box->isHidden()); // a move alone changes nothing
-        menu.DBGrid1KeyUp();
+        mainWindow.listKeyReleased();
         QVERIFY(box->isHidden());
-        menu.findChild<QLineEdit*>("Edit1")->setText("A");
+        mainWindow.findChild<QLineEdit*>("Edit1")->setText("A");
         QVERIFY(box->isHidden()); // nor does the search box
-        menu.DBGrid1CellClick();
+        mainWindow.listCellClicked();
         QVERIFY(!box->isHidden());
         QCOMPARE(shownErrors(), QStringList{});
     }
@@ -132,33 +132,33 @@ private slots:
     void refusedValueThenClickInTheList() {
         UiTables tt;
         tt.addCustomers({"Ali", "Berk"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        menu.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&menu));
-        auto* grid = menu.findChild<DBGrid*>("DBGrid1");
-        auto* birthday = menu.findChild<DBEdit*>("DBEdit4");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        auto* grid = mainWindow.findChild<DBGrid*>("DBGrid1");
+        auto* birthday = mainWindow.findChild<DBEdit*>("DBEdit4");
         birthday->setFocus();
         QTest::keyClicks(birthday, "12");
-        QWindow* window = menu.windowHandle();
+        QWindow* window = mainWindow.windowHandle();
         const QRect berk = grid->visualRect(grid->model()->index(1, 0));
-        const QPoint at = grid->viewport()->mapTo(&menu, berk.center());
+        const QPoint at = grid->viewport()->mapTo(&mainWindow, berk.center());
         {
             RealErrorBox box(window, at);
             QTest::mousePress(window, Qt::LeftButton, {}, at);
         }
         QCOMPARE(shownErrors(),
                  QStringList{"Invalid input value.  Use escape key to abandon changes."});
-        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Ali"));
-        menu.activateWindow(); // as the window manager does when the box goes
-        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Ali"));
+        mainWindow.activateWindow(); // as the window manager does when the box goes
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
         QCOMPARE(QApplication::focusWidget(), birthday);
         QTest::keyClick(birthday, Qt::Key_Escape);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Berk"));
-        QCOMPARE(menu.panelText(1), QString("2"));
+        QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Berk"));
+        QCOMPARE(mainWindow.panelText(1), QString("2"));
         QCOMPARE(shownErrors(), QStringList{});
-        menu.close();
+        mainWindow.close();
     }
 
     // Coming back from the program's own viewer runs the rule; coming back from any other
@@ -166,39 +166,39 @@ private slots:
     void pictureBoxRuleOnActivation() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"}, bitmapBytes());
-        TMenu1 menu(tt.dir.path());
-        TResim1 viewer;
+        MainWindow mainWindow(tt.dir.path());
+        PictureViewer viewer;
         QWidget stranger;
-        auto* box = menu.findChild<DBImage*>("DBImage1");
+        auto* box = mainWindow.findChild<DBImage*>("DBImage1");
         const auto activate = [](QWidget* w) {
             w->show();
             w->activateWindow();
             return QTest::qWaitForWindowActive(w);
         };
-        QVERIFY(activate(&menu));
+        QVERIFY(activate(&mainWindow));
         QVERIFY(!box->isHidden()); // the first showing
         box->hide();
         QVERIFY(activate(&stranger));
-        QVERIFY(activate(&menu));
+        QVERIFY(activate(&mainWindow));
         QVERIFY(box->isHidden());
         QVERIFY(activate(&viewer));
-        QVERIFY(activate(&menu));
+        QVERIFY(activate(&mainWindow));
         QVERIFY(!box->isHidden());
         viewer.hide();
         stranger.hide();
-        menu.hide();
+        mainWindow.hide();
     }
 
     void undecodablePictureDoesNotStopStartup() {
         UiTables tt;
         tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)"},
                QByteArray("\0\0\1\0 an icon, long enough to be read", 37));
-        TMenu1 menu(tt.dir.path());
+        MainWindow mainWindow(tt.dir.path());
         QCOMPARE(shownErrors(), QStringList{"Bitmap image is not valid."});
-        QCOMPARE(menu.Table1->fieldByName("Isim")->asString(), QString("Ali"));
-        menu.FormActivate();
-        QVERIFY(!menu.findChild<DBImage*>("DBImage1")->isHidden()); // shown, empty
-        QVERIFY(menu.findChild<DBImage*>("DBImage1")->picture().isNull());
+        QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Ali"));
+        mainWindow.windowActivated();
+        QVERIFY(!mainWindow.findChild<DBImage*>("DBImage1")->isHidden()); // shown, empty
+        QVERIFY(mainWindow.findChild<DBImage*>("DBImage1")->picture().isNull());
     }
 
     void closingKeepsWhatWasTyped_data() {
@@ -219,48 +219,49 @@ private slots:
         if (action == "refused")
             tt.sql("Veri.db", {"CREATE TRIGGER no BEFORE UPDATE ON Veri BEGIN SELECT "
                                "RAISE(ABORT, 'locked'); END"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         if (action.startsWith("append"))
-            menu.SpeedButton1Click();
+            mainWindow.addCustomer();
         else
-            menu.Table1->edit();
+            mainWindow.customers()->edit();
         if (action == "append typed")
-            menu.Table1->fieldByName("Isim")->setAsString("Cem");
+            mainWindow.customers()->fieldByName("Isim")->setAsString("Cem");
         else if (action != "append")
-            menu.Table1->fieldByName("Isim")->setAsString("Ali Veli");
+            mainWindow.customers()->fieldByName("Isim")->setAsString("Ali Veli");
         // Closing by the close box reaches the application's error display when storing fails.
-        menu.close();
+        mainWindow.close();
         const QString refused = shownErrors().join('\n');
         QFETCH(bool, stillOpen);
-        QCOMPARE(menu.isVisible(), stillOpen);
+        QCOMPARE(mainWindow.isVisible(), stillOpen);
         QCOMPARE(refused.contains("locked"), stillOpen);
-        menu.Table1->close();
+        mainWindow.customers()->close();
         QFETCH(QStringList, stored);
         QCOMPARE(tt.storedNames(), stored);
-        menu.hide();
+        mainWindow.hide();
     }
 
     // Screen readers name every control that takes the focus.
     void accessibleNames() {
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        for (QWidget* w : menu.findChildren<QWidget*>()) {
+        MainWindow mainWindow(tt.dir.path());
+        for (QWidget* w : mainWindow.findChildren<QWidget*>()) {
             if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() ||
                 w->objectName().startsWith("qt_") || qobject_cast<QAbstractButton*>(w))
                 continue;
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         }
-        QCOMPARE(menu.findChild<QWidget*>("DBEdit4")->accessibleName(), QString("Doğum Günü"));
+        QCOMPARE(mainWindow.findChild<QWidget*>("DBEdit4")->accessibleName(),
+                 QString("Doğum Günü"));
     }
 
     // What the bridge test cannot reach without a birthday today: the reminder's heading and
     // picture. And the tooltips, which show each command's key.
     void tooltipsAndReminderForScreenReaders() {
         UiTables tt;
-        TMenu1 menu(tt.dir.path());
-        THatirlat1 reminder(&menu);
+        MainWindow mainWindow(tt.dir.path());
+        ReminderWindow reminder(&mainWindow);
         const struct {
             const char* button;
             QString tip;
@@ -269,7 +270,7 @@ private slots:
                     {"SpeedButton8", "Kimin Doğum Günü? (F5)"}, {"SpeedButton3", "Kaydet (Ctrl+S)"},
                     {"SpeedButton4", "Vazgeç (Ctrl+G)"}};
         for (const auto& t : tips)
-            QCOMPARE(menu.findChild<QAbstractButton*>(t.button)->toolTip(), t.tip);
+            QCOMPARE(mainWindow.findChild<QAbstractButton*>(t.button)->toolTip(), t.tip);
         QAccessibleInterface* heading =
             QAccessible::queryAccessibleInterface(reminder.findChild<QWidget*>("Label1"));
         QCOMPARE(heading->role(), QAccessible::Heading);
@@ -285,33 +286,33 @@ private slots:
     void commandKeys() {
         UiTables tt;
         tt.addCustomers({"Ali"});
-        TMenu1 menu(tt.dir.path());
-        menu.show();
-        menu.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&menu));
-        auto* grid = menu.findChild<DBGrid*>("DBGrid1");
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        auto* grid = mainWindow.findChild<DBGrid*>("DBGrid1");
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F2);
         QVERIFY(grid->isAncestorOf(QApplication::focusWidget())); // the cell's editor
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::keyClick(&menu, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
+        QTest::keyClick(&mainWindow, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Insert);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Insert);
         QTest::keyClicks(QApplication::focusWidget(), "Veli");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
-        QCOMPARE(menu.Table1->recordCount(), 2);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
+        QCOMPARE(mainWindow.customers()->recordCount(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Browse);
-        QCOMPARE(menu.Table1->recordCount(), 2);
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Browse);
+        QCOMPARE(mainWindow.customers()->recordCount(), 2);
         // The picture menu, for a customer without a picture: "Resim Sil" starts an edit.
         Prompts::instance().queueMenuChoice("ResimSil1");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(menu.Table1->state(), Dataset::State::Edit);
-        menu.Table1->cancel();
+        QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
+        mainWindow.customers()->cancel();
         QCOMPARE(shownErrors(), QStringList{});
     }
 };
@@ -319,7 +320,7 @@ private slots:
 int main(int argc, char** argv) {
     // The application's error display: errors of event handlers end in a box, as in the program.
     ravik::Application app;
-    TestMenu test;
+    TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_menu.moc"
+#include "tst_mainwindow.moc"
