@@ -15,6 +15,7 @@
 #include "controls/DBGrid.h"
 #include "controls/FieldControl.h"
 #include "controls/Prompts.h"
+#include "data/DataLink.h"
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     pages_ = named<QTabWidget>(this, "PageControl1");
     buildPages(s);
     buildStatusBar(s);
+    followRecordCounter();
     buildPictureMenu();
     searchBox_ = named<QLineEdit>(this, "Edit1");
     setBackground(searchBox_, QColor(255, 206, 254));
@@ -109,6 +111,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
 }
 
 MainWindow::~MainWindow() {
+    counterFollower_.reset(); // the panels go first
     delete animation_;
     // Controls go first, then the tables: the settings table closes before the customers.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

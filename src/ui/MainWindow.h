@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -13,6 +15,7 @@ class QWindow;
 
 namespace ravik {
 
+class DataLink;
 class Dataset;
 class DataSource;
 class DBEdit;
@@ -124,6 +127,8 @@ private:
     // One reminder for the customer the walk stands on, modal.
     void remind(const QString& birthday, double days);
     void updateRecordCounter();
+    // The counter follows every change of the view once it shows.
+    void followRecordCounter();
     // The view took in other programs' changes: the counter and the picture box follow.
     void viewReread();
     // Shows or hides the notice of a customer deleted elsewhere whose card stays on screen.
@@ -171,6 +176,8 @@ private:
     DatePicker* calendar_;
     QFrame* statusBar_;
     QList<QLabel*> panels_;
+    std::unique_ptr<DataLink> counterFollower_;
+    bool counterShown_ = false;
     QLabel* message_;
     QLabel* lostNotice_;
     QString standing_;  // a message that stays until its cause ends

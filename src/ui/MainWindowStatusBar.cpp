@@ -3,12 +3,15 @@
 
 #include "Accessibility.h"
 #include "WindowScale.h"
+#include "data/DataSource.h"
 #include "data/Dataset.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QToolButton>
+
+#include <functional>
 
 namespace ravik {
 
@@ -70,7 +73,36 @@ QString MainWindow::panelText(int panel) const {
     return panels_.value(panel)->text();
 }
 
+namespace {
+
+// Tells the window of every change of the customers' view or of the current one.
+class ViewFollower : public DataLink {
+public:
+    explicit ViewFollower(std::function<void()> changed) : changed_(std::move(changed)) {}
+    void dataEvent(DataEvent event, Field*) override {
+        if (event == DataEvent::DataSetChanged || event == DataEvent::Scrolled ||
+            event == DataEvent::StateChanged)
+            changed_();
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+void MainWindow::followRecordCounter() {
+    // Empty until the list is first used; from then on it stays true through searches, deletes
+    // and moves made by other commands.
+    counterFollower_ = std::make_unique<ViewFollower>([this] {
+        if (counterShown_)
+            updateRecordCounter();
+    });
+    customerSource_->addLink(counterFollower_.get());
+}
+
 void MainWindow::updateRecordCounter() {
+    counterShown_ = true;
     showPanel(1, QString::number(customers_->recNo()));
     // A card kept on screen after its customer was deleted elsewhere is no longer counted.
     showPanel(2,

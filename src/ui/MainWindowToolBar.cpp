@@ -177,7 +177,18 @@ void MainWindow::deleteCustomer() {
 }
 
 void MainWindow::toggleSearchBox() {
-    searchBox_->setVisible(searchBox_->isHidden());
+    if (searchBox_->isHidden()) {
+        searchBox_->show();
+        return;
+    }
+    // A search out of sight would hide customers with nothing on screen to say so: hiding the
+    // box ends the search, and the customer found stays on screen.
+    const int row = customers_->currentViewRow();
+    const qint64 id = row >= 0 ? customers_->viewId(row) : 0;
+    searchBox_->hide();
+    searchBox_->clear();
+    if (const int pos = row >= 0 ? customers_->viewPositionOf(id) : -1; pos >= 0)
+        customers_->moveTo(pos);
 }
 
 void MainWindow::searchTextChanged() {

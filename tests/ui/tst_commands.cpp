@@ -255,20 +255,25 @@ private slots:
         QCOMPARE(mainWindow.customers()->recNo(), shown.isEmpty() ? -1 : 1); // the first is current
     }
 
-    void searchBoxVisibilityKeepsTheFilter() {
+    void hidingTheSearchShowsEveryone() {
         UiTables tt;
-        tt.addCustomers({"Ali", "Berk"});
+        tt.addCustomers({"Ali", "Berk", "Bora", "Can"});
         MainWindow mainWindow(tt.dir.path());
         auto* box = mainWindow.findChild<QLineEdit*>("Edit1");
         QVERIFY(box->isHidden());
         mainWindow.toggleSearchBox();
         QVERIFY(!box->isHidden());
         box->setText("b");
+        mainWindow.customers()->next();
+        QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Bora"));
         mainWindow.toggleSearchBox();
+        // Out of sight the search is over: every customer is listed, the one found stays.
         QVERIFY(box->isHidden());
-        QCOMPARE(mainWindow.customers()->recordCount(), 1);
+        QCOMPARE(mainWindow.customers()->recordCount(), 4);
+        QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Bora"));
         mainWindow.toggleSearchBox();
-        QCOMPARE(box->text(), QString("b"));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(mainWindow.customers()->recordCount(), 4);
     }
 
     void searchDropsUntouchedNewRecord() {

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(digest(tt.path("Ayar.db")), ayar);
     }
 
-    void updateRecordCounter() {
+    void recordCounter() {
         UiTables tt;
         tt.addCustomers({"Ali", "Berk", "Bora"});
         MainWindow mainWindow(tt.dir.path());
@@ -82,28 +82,26 @@ private slots:
         QCOMPARE(panels(), QString("2/3"));
 
         mainWindow.addCustomer(); // a new record
-        QCOMPARE(panels(), QString("2/3"));
-        mainWindow.listCellClicked();
         QCOMPARE(panels(), QString("-1/3"));
         mainWindow.cancelEditing();
+        QCOMPARE(panels(), QString("3/3"));
 
+        // Once shown, it stays true whatever changes the list.
         auto* search = mainWindow.findChild<QLineEdit*>("Edit1");
         search->setText("b");
         QCOMPARE(mainWindow.customers()->recordCount(), 2);
-        QCOMPARE(panels(), QString("-1/3")); // the filter does not refresh it
-        mainWindow.listKeyReleased();
         QCOMPARE(panels(), QString("1/2"));
 
         Prompts::instance().queueAnswer(QMessageBox::Yes);
         mainWindow.deleteCustomer();
         QCOMPARE(mainWindow.customers()->recordCount(), 1);
-        QCOMPARE(panels(), QString("1/2")); // nor does a delete
-        mainWindow.listColumnMoved();
         QCOMPARE(panels(), QString("1/1"));
+        search->clear();
+        QCOMPARE(panels(), QString("1/2"));
         mainWindow.close();
     }
 
-    void updatePictureBox() {
+    void pictureBoxRule() {
         UiTables tt;
         tt.sql("Veri.db",
                {"INSERT INTO Veri (Isim, Resim) VALUES ('Ali', ?)",
