@@ -50,8 +50,9 @@ const QString kCheckUsage = QStringLiteral(
     "usage: ravikpro-tables check DIR\n"
     "  Checks Veri.db and Ayar.db in the folder DIR (or the tables on the server its\n"
     "  Sunucu.conf names): intact files, the layout RavikPro expects, birthdays that read as\n"
-    "  dates and pictures that read as bitmaps (icons are counted: the picture box does not\n"
-    "  show them), and the list index (a warning when missing). Exit status 1\n"
+    "  dates, pictures that read (photos and bitmaps; an icon that does not read is counted\n"
+    "  apart, as the old program stored such files), and the list index (a warning when\n"
+    "  missing). Exit status 1\n"
     "  when a table is missing, damaged or of another layout, or a picture does not read.");
 const Syntax kCheckSyntax{
     QStringLiteral("check"), kCheckUsage, {}, 1, QStringLiteral("one folder")};
@@ -157,7 +158,7 @@ int checkMain(const QStringList& args) {
             say(QStringLiteral("Pictures: %1").arg(r.pictures));
             say(QStringLiteral("Unreadable birthdays: %1").arg(r.unreadableBirthdays));
             say(QStringLiteral("Unreadable pictures: %1").arg(r.unreadablePictures));
-            say(QStringLiteral("Icons (the picture box shows none): %1").arg(r.icons));
+            say(QStringLiteral("Icons that do not read: %1").arg(r.icons));
         }
         for (const QString& w : r.warnings)
             complainAs(QStringLiteral("warning: ") + w);

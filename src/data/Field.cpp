@@ -1,6 +1,7 @@
 #include "Field.h"
 
 #include "Dataset.h"
+#include "Picture.h"
 #include "text/ActiveSettings.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -185,7 +186,7 @@ void Field::loadFromFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("Cannot read file %1: %2").arg(full, file.errorString()));
-    setBytes(bytes);
+    setBytes(kind() == FieldKind::Graphic ? storedPictureBytes(bytes) : bytes);
 }
 
 qint64 Field::blobSize() const {

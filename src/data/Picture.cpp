@@ -4,7 +4,12 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QtEndian>
+
+#include <algorithm>
+#include <memory>
 
 namespace ravik {
 
@@ -97,6 +102,35 @@ void checkBitmapFile(const char* p, qsizetype n) {
     }
 }
 
+bool isBitmap(const char* p, qsizetype n) {
+    return n >= 2 && p[0] == 'B' && p[1] == 'M';
+}
+
+// Vector formats are left out: a drawing may name other files, and a customer's picture is a
+// photo.
+bool isPhotoFormat(const QByteArray& format) {
+    return !format.isEmpty() && format != "svg" && format != "svgz" && format != "bmp";
+}
+
+// A reader of a photo's bytes, or nullptr when they are no photo Qt reads.
+std::unique_ptr<QImageReader> photoReader(QBuffer& buffer) {
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (!isPhotoFormat(format))
+        return nullptr;
+    auto reader = std::make_unique<QImageReader>(&buffer, format);
+    reader->setAutoTransform(true);
+    return reader;
+}
+
+QImage readPhoto(QImageReader& reader) {
+    checkPictureSize(reader.size());
+    QImage image = reader.read();
+    if (image.isNull())
+        notValid();
+    return image;
+}
+
 } // namespace
 
 void usePictureLimit() {
@@ -119,11 +153,64 @@ QImage readPicture(const QByteArray& bytes) {
     if (n == 0)
         return {};
     const char* p = bytes.constData() + from;
+    if (!isBitmap(p, n) && n >= 2) {
+        QByteArray photo = QByteArray::fromRawData(p, n);
+        QBuffer buffer(&photo);
+        if (auto reader = photoReader(buffer))
+            return readPhoto(*reader);
+    }
     checkBitmapFile(p, n);
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(p), int(n), "BMP") || image.isNull())
         notValid();
     return image;
+}
+
+QByteArray storedPictureBytes(const QByteArray& fileBytes) {
+    usePictureLimit();
+    if (isBitmap(fileBytes.constData(), fileBytes.size()))
+        return fileBytes;
+    QByteArray copy = fileBytes;
+    QBuffer buffer(&copy);
+    const auto reader = photoReader(buffer);
+    if (!reader)
+        return fileBytes;
+    const QSize size = reader->size();
+    const bool turned = reader->transformation() != QImageIOHandler::TransformationNone;
+    if (!turned && size.isValid() && std::max(size.width(), size.height()) <= kStoredPhotoSide)
+        return fileBytes;
+    QImage image;
+    try {
+        image = readPhoto(*reader);
+    } catch (const Error&) {
+        return fileBytes; // kept as it came; the box says it cannot show it
+    }
+    if (std::max(image.width(), image.height()) > kStoredPhotoSide)
+        image = image.scaled(kStoredPhotoSide, kStoredPhotoSide, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    // A photo has no see-through parts worth keeping: they become white, as on paper.
+    if (image.hasAlphaChannel()) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, image);
+        image = opaque;
+    }
+    QByteArray out;
+    QBuffer written(&out);
+    written.open(QIODevice::WriteOnly);
+    QImageWriter writer(&written, "jpeg");
+    writer.setQuality(85);
+    if (!writer.write(image))
+        return fileBytes;
+    return out;
+}
+
+QStringList pictureFilePatterns() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        if (format == "bmp" || isPhotoFormat(format))
+            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return patterns;
 }
 
 QByteArray bitmapFile(const QImage& image) {

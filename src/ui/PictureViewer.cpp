@@ -5,6 +5,9 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ravik {
 
@@ -18,12 +21,24 @@ PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent) {
 
 void PictureHolder::setPicture(const QImage& picture) {
     picture_ = picture.copy();
+    showFitting();
+}
+
+void PictureHolder::fitInto(QSize room) {
+    room_ = room;
+    showFitting();
+}
+
+void PictureHolder::showFitting() {
     if (picture_.isNull()) {
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(picture_));
-    resize(picture_.size());
+    QImage shown = picture_;
+    if (room_.isValid() && (shown.width() > room_.width() || shown.height() > room_.height()))
+        shown = picture_.scaled(room_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    setPixmap(QPixmap::fromImage(shown));
+    resize(shown.size());
 }
 
 PictureViewer::PictureViewer() {
@@ -46,14 +61,27 @@ PictureViewer::~PictureViewer() {
 }
 
 void PictureViewer::showViewer(const QWidget* over) {
+    // The frame is not known before the window first shows: take the main window's.
+    const QSize frame = isVisible() || !over ? frameGeometry().size() - size()
+                                             : over->frameGeometry().size() - over->size();
     if (!placed_ && over) {
         placed_ = true;
-        // The frame is not known before the window first shows: take the main window's.
         const QRect main = over->frameGeometry();
-        const QSize outer = size() + (main.size() - over->size());
+        const QSize outer = size() + frame;
         move(main.x() + (main.width() - outer.width()) / 2,
              main.y() + (main.height() - outer.height()) / 2);
     }
+    // A phone's photo is larger than the screen: shown smaller, the whole window on the screen,
+    // its close box within reach.
+    const QScreen* on = over ? over->screen() : screen();
+    const QRect room = on->availableGeometry();
+    holder_->fitInto(room.size() - frame);
+    const QSize outer = holder_->size() + frame;
+    const QPoint inside(
+        std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+        std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    if (inside != pos())
+        move(inside);
     show();
     raise();
     activateWindow();

@@ -7,20 +7,25 @@
 namespace ravik {
 
 // The viewer's picture holder: shows its own copy of a picture centred, and takes the size of
-// every non-empty picture it receives.
+// every non-empty picture it receives, scaled down to the room it is given.
 class PictureHolder : public QLabel {
     Q_OBJECT
 public:
     explicit PictureHolder(QWidget* parent = nullptr);
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
+    // The largest size it may take; a larger picture is shown smaller, its proportions kept.
+    void fitInto(QSize room);
 
 private:
+    void showFitting();
+
     QImage picture_;
+    QSize room_;
 };
 
-// The picture viewer: the current customer's picture at its natural size, in a window sized to
-// it. Not modal; closing it only hides it.
+// The picture viewer ("Resim"): the current customer's picture at its natural size, or as large
+// as the screen allows, in a window sized to it. Not modal; closing it only hides it.
 class PictureViewer : public QWidget {
     Q_OBJECT
 public:

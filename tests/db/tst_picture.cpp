@@ -3,6 +3,7 @@
 #include "text/Errors.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QTest>
 #include <QtEndian>
 
@@ -24,6 +25,19 @@ QImage sample() {
     image.setPixel(0, 0, qRgb(200, 10, 30));
     image.setPixel(2, 1, qRgb(0, 90, 250));
     return image;
+}
+
+// A JPEG whose camera data (Exif orientation 6) says it is to be turned a quarter clockwise.
+QByteArray turnedJpeg(const QImage& image) {
+    const QByteArray jpeg = encode(image, "JPEG");
+    const QByteArray exif("\xff\xe1\x00\x22"
+                          "Exif\0\0"
+                          "MM\0\x2a\0\0\0\x08"
+                          "\0\x01"
+                          "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
+                          "\0\0\0\0",
+                          36);
+    return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
 QByteArray header(quint32 size) {
@@ -77,7 +91,20 @@ private slots:
             << header(40) + bmp.left(40) << "Stream read error";
         QTest::newRow("icon") << QByteArray("\0\0\1\0\1\0\20\20\0\0", 10) + QByteArray(40, 'x')
                               << "Bitmap image is not valid";
-        QTest::newRow("png") << encode(sample(), "PNG") << "Bitmap image is not valid";
+        // Photos from phones and the web, read by Qt's own readers.
+        QTest::newRow("png") << encode(sample(), "PNG") << "sample";
+        QTest::newRow("headed png") << withGraphicHeader(encode(sample(), "PNG")) << "sample";
+        QTest::newRow("svg drawing")
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'/>")
+            << "Bitmap image is not valid";
+        // The frame header's height and width claim 9000 x 9000.
+        QByteArray hugeJpeg = encode(sample(), "JPEG");
+        const qsizetype frame = hugeJpeg.indexOf("\xff\xc0");
+        qToBigEndian<quint16>(9000, hugeJpeg.data() + frame + 5);
+        qToBigEndian<quint16>(9000, hugeJpeg.data() + frame + 7);
+        QTest::newRow("jpeg of 9000 x 9000")
+            << hugeJpeg
+            << "The picture is too large: 9000 × 9000 pixels, at most 256 MB once decoded";
         QTest::newRow("text") << QByteArray("just some text, not a picture")
                               << "Bitmap image is not valid";
         QTest::newRow("unknown info header") << badInfo << "Bitmap image is not valid";
@@ -127,6 +154,63 @@ private slots:
         qToLittleEndian<quint16>(16, bmp.data() + 28);
         bmp.append(QByteArray(qsizetype(row) * side, '\x1f'));
         QCOMPARE(readPicture(bmp).size(), QSize(side, side));
+    }
+
+    // A camera records how the phone was held; the photo is shown as it was taken.
+    void photoTurnedUpright() {
+        QImage wide(30, 20, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        const QByteArray jpeg = turnedJpeg(wide);
+        QCOMPARE(readPicture(jpeg).size(), QSize(20, 30));
+        // Stored upright, so that every later reader sees it so.
+        const QByteArray stored = storedPictureBytes(jpeg);
+        QVERIFY(stored != jpeg);
+        QImage plain;
+        QVERIFY(plain.loadFromData(stored));
+        QCOMPARE(plain.size(), QSize(20, 30));
+    }
+
+    void storedAtASensibleSize_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("stored"); // empty: the file's bytes unchanged
+        QTest::addColumn<QByteArray>("format");
+        QImage phone(4000, 3000, QImage::Format_RGB32);
+        phone.fill(Qt::darkGreen);
+        QImage tall(1000, 2400, QImage::Format_ARGB32);
+        tall.fill(Qt::transparent);
+        QImage small(800, 600, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        QTest::newRow("phone photo")
+            << encode(phone, "JPEG") << QSize(1600, 1200) << QByteArray("jpeg");
+        QTest::newRow("tall see-through png")
+            << encode(tall, "PNG") << QSize(666, 1600) << QByteArray("jpeg");
+        QTest::newRow("small photo") << encode(small, "JPEG") << QSize() << QByteArray();
+        QTest::newRow("small png") << encode(small, "PNG") << QSize() << QByteArray();
+        // Bitmaps are kept as they come, large ones too.
+        QTest::newRow("large bitmap")
+            << encode(QImage(2000, 20, QImage::Format_RGB888), "BMP") << QSize() << QByteArray();
+        QTest::newRow("not a picture") << QByteArray("text") << QSize() << QByteArray();
+        QByteArray cut = encode(phone, "JPEG");
+        cut.truncate(200);
+        QTest::newRow("photo cut short") << cut << QSize() << QByteArray();
+    }
+    void storedAtASensibleSize() {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, stored);
+        QFETCH(QByteArray, format);
+        const QByteArray bytes = storedPictureBytes(file);
+        if (!stored.isValid()) {
+            QCOMPARE(bytes, file);
+            return;
+        }
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), stored);
+        QVERIFY(!image.hasAlphaChannel());
+        QCOMPARE(image.pixelColor(0, 0).red() > 240, format == "jpeg" && !file.startsWith("\xff"));
     }
 
     void largeBitmapReadsWhole() {

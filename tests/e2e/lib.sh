@@ -63,6 +63,54 @@ second_from_list() {
     copy_focused
 }
 
+# Opens the picture menu from the main window's placeholder and picks item $1 (1-based) by
+# keyboard. A click that lands on a face of the idle animation opens nothing: the user clicks
+# again.
+picture_menu_item() {
+    local windows
+    windows=$(xdotool search --onlyvisible --classname ravikpro | wc -l)
+    for _ in $(seq 5); do
+        click_page "$win" 420 80
+        sleep 0.5
+        [ "$(xdotool search --onlyvisible --classname ravikpro | wc -l)" -gt "$windows" ] && break
+    done
+    xdotool windowactivate --sync "$win"
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.5
+}
+
+# "Göster" from the menu a right-click on the shown picture opens: sets $viewer, and X, Y, WIDTH
+# and HEIGHT to the viewer's client area.
+open_viewer() {
+    xdotool mousemove --sync 0 0
+    client_geometry "$win"
+    xdotool mousemove --sync $((X + page_x + 420)) $((Y + page_y + 80)) click 3
+    sleep 0.5
+    xdotool windowactivate --sync "$win"
+    xdotool key Down Down Down Return
+    viewer=$(wait_window Resim)
+    sleep 0.8
+    client_geometry "$viewer"
+}
+
+# Names file $1 in the picture dialog that "Resim Ekle" opened and confirms it.
+choose_picture_file() {
+    local dialog=""
+    for _ in $(seq 50); do
+        dialog=$(xdotool getactivewindow 2>/dev/null || true)
+        [ -n "$dialog" ] && [ "$dialog" != "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] && [ "$dialog" != "$win" ] || fail "no picture dialog"
+    xdotool windowactivate --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    sleep 1
+    [ "$(xdotool getactivewindow)" = "$win" ] || fail "the dialog did not close, or a box came"
+}
+
 # Waits until no window titled exactly $1 shows; fails with $2 when one still does.
 wait_gone() {
     for _ in $(seq 50); do

@@ -7,39 +7,11 @@ sql Veri.db "INSERT INTO Veri (Isim) VALUES ('Ali');"
 
 make_bmp "$work/pic.bmp" 200 150
 
-# Opens the picture menu from the placeholder and picks item $1 (1-based) by keyboard. A click
-# that lands on a face of the idle animation opens nothing: the user clicks again.
-menu_item() {
-    local windows
-    windows=$(xdotool search --onlyvisible --classname ravikpro | wc -l)
-    for _ in $(seq 5); do
-        click_page "$win" 420 80
-        sleep 0.5
-        [ "$(xdotool search --onlyvisible --classname ravikpro | wc -l)" -gt "$windows" ] && break
-    done
-    xdotool windowactivate --sync "$win"
-    for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.5
-}
-
 start_app
 win=$(wait_window "RavikPro 1.1")
 sleep 0.5
-menu_item 1                                  # Resim Ekle
-dialog=""
-for _ in $(seq 50); do
-    dialog=$(xdotool getactivewindow 2>/dev/null || true)
-    [ -n "$dialog" ] && [ "$dialog" != "$win" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] && [ "$dialog" != "$win" ] || fail "no picture dialog"
-xdotool windowactivate --sync "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/pic.bmp"
-xdotool key Return
-sleep 0.8
-[ "$(xdotool getactivewindow)" = "$win" ] || { [ -n "${E2E_SHOT:-}" ] && import -window root "$E2E_SHOT"; fail "the dialog did not close"; }
+picture_menu_item 1                          # Resim Ekle
+choose_picture_file "$work/pic.bmp"
 click_in "$win" 453 20                       # Kaydet
 wmctrl -c "RavikPro 1.1"
 wait_exit
@@ -60,15 +32,7 @@ xclip -o -selection clipboard -t image/png >"$work/shown.png" 2>/dev/null || fai
 size=$(od -An -tu1 -j16 -N8 "$work/shown.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
 [ "$size" = "200x150" ] || fail "the box shows a picture of $size"
 
-xdotool mousemove --sync 0 0
-client_geometry "$win"
-xdotool mousemove --sync $((X + page_x + 420)) $((Y + page_y + 80)) click 3
-sleep 0.5
-xdotool windowactivate --sync "$win"
-xdotool key Down Down Down Return             # Göster
-viewer=$(wait_window Resim)
-sleep 0.5
-client_geometry "$viewer"
+open_viewer
 [ "$WIDTH x $HEIGHT" = "200 x 150" ] || fail "the viewer is $WIDTH x $HEIGHT"
 wmctrl -c Resim
 sleep 0.8

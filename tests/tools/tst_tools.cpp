@@ -492,8 +492,12 @@ print(json.dumps(cards))
         QTest::newRow("picture not a bitmap")
             << "bad picture" << QList<int>{2, 2, 1, 1, 0} << "The picture of customer 2 (Ömer)"
             << "";
-        QTest::newRow("an icon, as the picture command stores it")
-            << "icon" << QList<int>{2, 2, 1, 0, 1} << ""
+        // Shown like a photo now; one that does not read is no fault, as the old program stored
+        // such files.
+        QTest::newRow("an icon") << "icon" << QList<int>{2, 2, 1, 0, 0} << ""
+                                 << "";
+        QTest::newRow("an icon that does not read")
+            << "broken icon" << QList<int>{2, 2, 1, 0, 1} << ""
             << "";
         QTest::newRow("a backup dated in the future")
             << "future backup" << QList<int>{2, 1, 1, 0, 0} << ""
@@ -527,6 +531,9 @@ print(json.dumps(cards))
             image.fill(Qt::blue);
             QVERIFY(image.save(&ico, "ICO"));
             tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Id = 2"}, ico.data());
+        } else if (damage == "broken icon") {
+            tt.sql("Veri.db", {"UPDATE Veri SET Resim = ? WHERE Id = 2"},
+                   QByteArray("\0\0\1\0\1\0\20\20\0\0 an icon cut short", 27));
         } else if (damage == "future backup") {
             makeBackup(tt.dir.path(), QDateTime::currentDateTime().addDays(40));
         } else if (damage == "no list index") {
@@ -633,7 +640,8 @@ print(json.dumps(cards))
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version + "\n"
                                    << "";
         QTest::newRow("a verb's --version")
-            << QStringList{"backup", "--version"} << 0 << version + "\n" << "";
+            << QStringList{"backup", "--version"} << 0 << version + "\n"
+            << "";
         QTest::newRow("unknown verb") << QStringList{"frob", "x"} << 2 << ""
                                       << "ravikpro-tables: unknown verb 'frob'";
         QTest::newRow("unknown option") << QStringList{"--frob"} << 2 << ""

@@ -471,9 +471,10 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("reports");
         QTest::newRow("moving to the customer") << "move" << 1;
-        QTest::newRow("Resim Sil, then Vazgeç") << "delete and cancel" << 1;
-        // The reminder, then the main window's box when the walk ends on that customer.
-        QTest::newRow("a reminder for the customer") << "remind" << 2;
+        // Said once a run: the box itself goes on saying it.
+        QTest::newRow("Resim Sil, then Vazgeç") << "delete and cancel" << 0;
+        // The reminder, then not again by the main window's box when the walk ends on him.
+        QTest::newRow("a reminder for the customer") << "remind" << 1;
     }
     void undecodablePictureReportedOnce() {
         QFETCH(QString, action);
@@ -497,6 +498,8 @@ private slots:
             QCOMPARE(scan.names(), QStringList{"Can"});
         }
         QTEST(int(shownErrors().size()), "reports");
+        QCOMPARE(scan.mainWindow.findChild<DBImage*>("DBImage1")->accessibleDescription(),
+                 QString("Bu resim gösterilemiyor"));
     }
 
     void reminderWindow() {

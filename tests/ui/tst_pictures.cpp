@@ -330,7 +330,12 @@ private slots:
         tt.addCustomers({"Ali"});
         MainWindow mainWindow(tt.dir.path());
         auto* dialog = mainWindow.findChild<OpenPictureDialog*>("OpenPictureDialog1");
-        QCOMPARE(dialog->filters(),
+        // Every picture the box shows first, phone photos leading; no drawings.
+        const QString pictures = dialog->filters().value(0);
+        QVERIFY2(pictures.startsWith("Resimler (*.jpg *.jpeg *.png *.bmp *.") &&
+                     pictures.contains(" *.gif") && !pictures.contains("svg"),
+                 qPrintable(pictures));
+        QCOMPARE(dialog->filters().mid(1),
                  (QStringList{"Bitmaps (*.bmp)", "Icons (*.ico)", "Enhanced Metafiles (*.emf)",
                               "Metafiles (*.wmf)"}));
         Prompts& prompts = Prompts::instance();
@@ -346,8 +351,7 @@ private slots:
         for (const auto& a : prompts.takeAsked())
             if (a.kind == "file")
                 starts << a.caption + "|" + a.text;
-        QCOMPARE(starts,
-                 (QStringList{"Bitmaps (*.bmp)|", "Bitmaps (*.bmp)|", "Bitmaps (*.bmp)|" + file}));
+        QCOMPARE(starts, (QStringList{pictures + "|", pictures + "|", pictures + "|" + file}));
     }
 
     // A file too large for the table is refused before it is read; a picture too large (one

@@ -1,6 +1,7 @@
 #include "DBImage.h"
 
 #include "Prompts.h"
+#include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Picture.h"
 #include "text/Errors.h"
@@ -8,13 +9,22 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 
+#include <set>
+
 namespace ravik {
+
+namespace {
+
+const QString kCannotShow = QStringLiteral("Bu resim gösterilemiyor");
+
+} // namespace
 
 DBImage::DBImage(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -44,15 +54,36 @@ void DBImage::load() {
 
 void DBImage::read() {
     picture_ = QImage();
+    shown_ = QImage();
+    unreadable_ = false;
+    setAccessibleDescription({});
     update();
     if (!link_.field())
         return;
     try {
         picture_ = readPicture(link_.field()->bytes());
     } catch (const Error& e) {
+        unreadable_ = true;
+        setAccessibleDescription(kCannotShow);
         // Reported here so that the move or command that loaded the record still stands.
-        Prompts::instance().showError(e.message(), this);
+        reportUnreadable(e.message());
     }
+}
+
+void DBImage::reportUnreadable(const QString& message) {
+    static std::set<QString> reported;
+    const Dataset* dataset = link_.field()->dataset();
+    const int idAt = dataset->def().indexOf(QStringLiteral("Id"));
+    const Field* id = idAt >= 0 ? dataset->field(idAt) : nullptr;
+    // A record not stored yet has no id: its bytes stand for it.
+    const QString customer =
+        id && !id->isNull()
+            ? id->asString()
+            : QString::fromLatin1(
+                  QCryptographicHash::hash(link_.field()->bytes(), QCryptographicHash::Sha256)
+                      .toHex());
+    if (reported.insert(dataset->directory() + QLatin1Char('/') + customer).second)
+        Prompts::instance().showError(message, this);
 }
 
 bool DBImage::beginChange() {
@@ -61,6 +92,8 @@ bool DBImage::beginChange() {
 
 void DBImage::change(const QImage& image) {
     picture_ = image;
+    shown_ = QImage();
+    unreadable_ = false;
     link_.setModified();
     update();
 }
@@ -146,9 +179,18 @@ void DBImage::paintEvent(QPaintEvent* event) {
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     if (!picture_.isNull()) {
-        const QPoint at(inside.x() + (inside.width() - picture_.width()) / 2,
-                        inside.y() + (inside.height() - picture_.height()) / 2);
-        painter.drawImage(at, picture_);
+        if (picture_.width() <= inside.width() && picture_.height() <= inside.height())
+            shown_ = picture_;
+        else if (shown_.isNull() ||
+                 shown_.size() != picture_.size().scaled(inside.size(), Qt::KeepAspectRatio))
+            shown_ = picture_.scaled(inside.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPoint at(inside.x() + (inside.width() - shown_.width()) / 2,
+                        inside.y() + (inside.height() - shown_.height()) / 2);
+        painter.drawImage(at, shown_);
+    } else if (unreadable_) {
+        painter.setPen(palette().color(QPalette::ToolTipText));
+        painter.drawText(inside.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                         kCannotShow);
     }
     // The frame marks the window's active control, also while another window has the focus.
     if (window() && window()->focusWidget() == this) {

@@ -9,10 +9,11 @@ class QMenu;
 
 namespace ravik {
 
-// The picture box: shows the field's picture at its natural size, centred and clipped, on the
-// tooltip background. Content it cannot decode is reported and leaves the background showing;
-// it never stops what loaded the record. With the focus it copies, cuts and pastes bitmaps with
-// the clipboard; a cut or pasted picture reaches the field as a headed bitmap (or empty) when
+// The picture box: shows the field's picture centred on the tooltip background, at its natural
+// size or, when larger than the box, scaled down to fit with its proportions kept. Content it
+// cannot decode is reported once per customer in a run, and the box says itself that it cannot
+// show it; it never stops what loaded the record. With the focus it copies, cuts and pastes bitmaps
+// with the clipboard; a cut or pasted picture reaches the field as a headed bitmap (or empty) when
 // the record is posted or the focus moves on.
 class DBImage : public QFrame, public FieldControl {
     Q_OBJECT
@@ -45,7 +46,13 @@ private:
     bool beginChange();
     void change(const QImage& image);
 
+    // Once per customer and run: the box itself keeps saying it.
+    void reportUnreadable(const QString& message);
+
     QImage picture_;
+    bool unreadable_ = false;
+    // The picture as drawn at the box's size, made again only when either changes.
+    mutable QImage shown_;
     QMenu* popupMenu_ = nullptr;
     bool showOnly_ = false;
 };
