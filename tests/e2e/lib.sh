@@ -21,7 +21,8 @@ fail() {
 
 openbox >/dev/null 2>&1 &
 wm_pid=$!
-for _ in $(seq 150); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take a while to start it.
+for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
 # Starts the program in $work, with the command-line arguments given (it takes none).
