@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Picture.h"
+#include "text/BirthdayCalendar.h"
 #include "text/BirthdayText.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -124,10 +125,15 @@ void addCard(QByteArray& out, const Dataset& t) {
     };
     address("Adres", "home");
     address("IsAdres", "work");
+    const QString birthday = field(t, "DogumGunu");
     if (const QDate born =
-            readBirthday(field(t, "DogumGunu"), FormatSettings::turkish()).value_or(QDate());
+            readBirthdayAsTold(birthday, FormatSettings::turkish()).value_or(QDate());
         born.isValid())
-        addLine(out, QStringLiteral("BDAY:") + born.toString(QStringLiteral("yyyyMMdd")));
+        // A birthday told without a year has none in the card either (vCard's --MMDD).
+        addLine(out, QStringLiteral("BDAY:") +
+                         born.toString(birthdayNamesYear(birthday, QLatin1Char('.'))
+                                           ? QStringLiteral("yyyyMMdd")
+                                           : QStringLiteral("--MMdd")));
     QStringList notes;
     for (const char* n : {"Not1", "Not2", "Not3", "Not4", "Not5"})
         if (const QString text = field(t, n).trimmed(); !text.isEmpty())

@@ -1,9 +1,12 @@
 #include "BirthdayText.h"
 
+#include "Clock.h"
 #include "Conversions.h"
 #include "Errors.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace ravik {
 
@@ -53,11 +56,63 @@ int firstEmptyYearPosition(const QString& filled) {
     return -1;
 }
 
+bool isDayAndMonthOnly(const QString& filled) {
+    const auto hasDigit = [&](int from, int to) {
+        for (int i = from; i < to && i < filled.size(); ++i)
+            if (isDigit(filled.at(i)))
+                return true;
+        return false;
+    };
+    return hasDigit(0, 2) && hasDigit(3, 5) && !hasDigit(kBirthdayYearStart, kBirthdayLength);
+}
+
+namespace {
+
+// The day and month of a text that tells no year ("29.02", "29.02.    "), in the short date
+// format's order; nothing for any other text.
+std::optional<std::pair<int, int>> dayAndMonthAlone(const QString& text, const FormatSettings& fs) {
+    QStringList groups = text.split(fs.dateSeparator);
+    if (groups.size() == 3 && groups[2].trimmed().isEmpty())
+        groups.removeLast();
+    if (groups.size() != 2)
+        return std::nullopt;
+    const QString& format = fs.shortDateFormat;
+    const bool dayFirst = format.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive) <
+                          format.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
+    bool dayRead = false, monthRead = false;
+    const int day = groups[dayFirst ? 0 : 1].trimmed().toInt(&dayRead);
+    const int month = groups[dayFirst ? 1 : 0].trimmed().toInt(&monthRead);
+    if (!dayRead || !monthRead)
+        return std::nullopt;
+    return std::pair{day, month};
+}
+
+} // namespace
+
+QDate strToBirthday(const QString& text, const FormatSettings& fs) {
+    try {
+        return strToDate(text, fs);
+    } catch (const ConvertError&) {
+        // "29.02" without a year fails as a date of a common year, not as a birthday.
+        if (dayAndMonthAlone(text, fs) != std::pair{29, 2})
+            throw;
+        return QDate(Clock::today().year(), 2, 28);
+    }
+}
+
+std::optional<QDate> readBirthdayAsTold(const QString& stored, const FormatSettings& fs) {
+    const auto told = dayAndMonthAlone(stored, fs);
+    if (!told)
+        return readBirthday(stored, fs);
+    const auto [day, month] = *told;
+    return QDate::isValid(2000, month, day) ? QDate(2000, month, day) : QDate();
+}
+
 std::optional<QDate> readBirthday(const QString& stored, const FormatSettings& fs) {
     if (stored.isEmpty())
         return std::nullopt;
     try {
-        return strToDate(stored, fs);
+        return strToBirthday(stored, fs);
     } catch (const ConvertError&) {
         return QDate();
     }

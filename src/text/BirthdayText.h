@@ -25,11 +25,23 @@ QString fitBirthday(const QString& stored, QChar separator);
 // other position (empty or not a digit) as `blank`.
 QString fillBirthdayTemplate(const QString& text, QChar separator, QChar blank = QLatin1Char(' '));
 
-// A stored birthday read by the short date format, as the reminder reads it: nothing for an
-// empty text, an invalid date for one that does not read as a date.
+// A stored birthday as a date, read by the short date format as strToDate reads it. A day and
+// month without a year read as a date of this year; 29 February without a year is kept on the
+// 28th in a common year, as a birthday is. Throws ConvertError as strToDate does.
+QDate strToBirthday(const QString& text, const FormatSettings& fs);
+
+// A stored birthday read by strToBirthday, as the reminder reads it: nothing for an empty text,
+// an invalid date for one that does not read as a date.
 std::optional<QDate> readBirthday(const QString& stored, const FormatSettings& fs);
+
+// As readBirthday, but a day and month told without a year come in the leap year 2000, as told:
+// for writing them elsewhere, 29 February included.
+std::optional<QDate> readBirthdayAsTold(const QString& stored, const FormatSettings& fs);
 
 // The first year position that holds no digit, or -1 when the year is complete.
 int firstEmptyYearPosition(const QString& filled);
+// Whether a filled-in text gives a day and a month and no year at all, as a customer who tells
+// no year does. Such a birthday reads as a date of the current year.
+bool isDayAndMonthOnly(const QString& filled);
 
 } // namespace ravik

@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "text/ActiveSettings.h"
 #include "text/BirthdayCalendar.h"
+#include "text/BirthdayText.h"
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -117,7 +118,7 @@ void ComingBirthdaysWindow::fill() {
                                const QString text = fromUtf8(texts[0]);
                                QDate date;
                                try {
-                                   date = strToDate(text, fs);
+                                   date = strToBirthday(text, fs);
                                } catch (const ConvertError&) {
                                    ++unreadable;
                                    return;

@@ -9,6 +9,7 @@
 #include "data/TextTags.h"
 #include "text/ActiveSettings.h"
 #include "text/BirthdayCalendar.h"
+#include "text/BirthdayText.h"
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -78,7 +79,7 @@ void MainWindow::runBirthdayScan() {
             return Verdict::None;
         QDate date;
         try {
-            date = strToDate(text, fs);
+            date = strToBirthday(text, fs);
         } catch (const ConvertError& e) {
             why = e.message();
             return Verdict::Unreadable;

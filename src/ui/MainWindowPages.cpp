@@ -13,6 +13,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "text/ActiveSettings.h"
+#include "text/BirthdayText.h"
 #include "text/Conversions.h"
 
 #include <QHBoxLayout>
@@ -202,7 +203,7 @@ void MainWindow::nameForScreenReaders() {
 }
 
 void MainWindow::calendarAboutToOpen() {
-    calendar_->setDate(strToDate(birthdayBox_->birthdayText(), activeFormat()));
+    calendar_->setDate(strToBirthday(birthdayBox_->birthdayText(), activeFormat()));
 }
 
 void MainWindow::calendarDateChosen() {

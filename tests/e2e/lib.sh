@@ -288,8 +288,8 @@ append_address() {
     xdotool type --delay 30 "$2"
 }
 
-# Waits for an error box (the launcher's or the program's), checks it says $1, closes it
-# with Enter.
+# Waits for an error box (the launcher's or the program's), checks it says $1 (with exactly=1
+# set: nothing more), closes it with Enter.
 box_says() {
     local box said
     box=$(wait_window RavikPro)
@@ -303,7 +303,7 @@ box_says() {
     sleep 0.3
     said=$(xclip -o -selection primary 2>/dev/null || true)
     case $said in
-    *"$1"*) ;;
+    *"$1"*) [ -z "${exactly:-}" ] || [ "$said" = "$1" ] || fail "the box says: $said" ;;
     *) fail "the box does not say '$1': $said" ;;
     esac
     xdotool windowactivate --sync "$box" key Return

@@ -1,4 +1,5 @@
 #include "text/BirthdayCalendar.h"
+#include "text/BirthdayText.h"
 #include "text/Clock.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -55,6 +56,8 @@ private slots:
 
     void strToDate_data();
     void strToDate();
+    void birthdayWithoutYear_data();
+    void birthdayWithoutYear();
     void twoDigitYearWindow_data();
     void twoDigitYearWindow();
     void dateToStr_data();
@@ -677,6 +680,43 @@ void TextTest::birthdayNamesYear() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(ravik::birthdayNamesYear(text, QLatin1Char('.')), expected == "yes");
+}
+
+// A day and month told without a year, as the birthday box stores them: read in this year,
+// 29 February on the 28th in a common year; written out as told.
+void TextTest::birthdayWithoutYear_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("read"); // invalid: refused
+    QTest::addColumn<QDate>("told");
+    const QDate common(2026, 6, 15), leap(2028, 6, 15);
+    QTest::newRow("box's form") << common << "15.06.    " << QDate(2026, 6, 15)
+                                << QDate(2000, 6, 15);
+    QTest::newRow("short form") << common << "1.4" << QDate(2026, 4, 1) << QDate(2000, 4, 1);
+    QTest::newRow("29 February, common year")
+        << common << "29.02.    " << QDate(2026, 2, 28) << QDate(2000, 2, 29);
+    QTest::newRow("29 February, leap year")
+        << leap << "29.02.    " << QDate(2028, 2, 29) << QDate(2000, 2, 29);
+    QTest::newRow("30 February") << common << "30.02.    " << QDate() << QDate();
+    QTest::newRow("29 February 1985 is no date") << common << "29.02.1985" << QDate() << QDate();
+    QTest::newRow("a year is kept")
+        << common << "12.03.1985" << QDate(1985, 3, 12) << QDate(1985, 3, 12);
+}
+
+void TextTest::birthdayWithoutYear() {
+    QFETCH(QDate, today);
+    QFETCH(QString, text);
+    QFETCH(QDate, read);
+    QFETCH(QDate, told);
+    Clock::setToday(today);
+    const FormatSettings fs = FormatSettings::turkish();
+    QDate got;
+    try {
+        got = ravik::strToBirthday(text, fs);
+    } catch (const ConvertError&) {
+    }
+    QCOMPARE(got, read);
+    QCOMPARE(ravik::readBirthdayAsTold(text, fs).value_or(QDate()), told);
 }
 
 QTEST_GUILESS_MAIN(TextTest)

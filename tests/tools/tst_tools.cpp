@@ -419,6 +419,8 @@ private slots:
     void vcardReadsBack() {
         TempTables tt;
         fillCustomers(tt);
+        // A birthday told without a year, as the birthday box stores it.
+        tt.sql("Veri.db", {"UPDATE Veri SET DogumGunu = '29.02.    ' WHERE Id = 2"});
         const QString file = tt.path("kartlar.vcf");
         writePrivateFile(file, customersVCard(tt.dir.path()), false);
         QCOMPARE(modeOf(file), 0600);
@@ -469,7 +471,7 @@ print(json.dumps(cards))
         QCOMPARE(a["photo"].toArray().toVariantList(), QVariantList({"data:image/png;base64:PNG"}));
         const QJsonObject b = cards[1].toObject();
         QCOMPARE(b["fn"].toString(), QString("Ömer"));
-        QCOMPARE(b["bday"].toArray().size(), 0);
+        QCOMPARE(b["bday"].toArray().toVariantList(), QVariantList({"--0229"}));
         QCOMPARE(b["photo"].toArray().size(), 0);
     }
 

@@ -163,6 +163,12 @@ private slots:
             << QStringList{"Ali|29.02.1980", "Berk|28.02.1990", "Cem|01.03.1980"}
             << QStringList{"Berk|28.02.1990|1 Gün sonra!"} << ""
             << "Cem";
+        // As the birthday box stores a day and month told without a year.
+        QTest::newRow("no year told, 29 February in a common year")
+            << QDate(2027, 2, 27) << QVariant(1.0)
+            << QStringList{"Ali|29.02.    ", "Berk|28.02.    ", "Cem|01.03.    "}
+            << QStringList{"Ali|29.02.    |1 Gün sonra!", "Berk|28.02.    |1 Gün sonra!"} << ""
+            << "Cem";
         QTest::newRow("one-digit and blank-padded texts shown as stored")
             << QDate(2026, 1, 2) << QVariant(0.0)
             << QStringList{"Ali|2.1.1980", "Berk| 2. 1.1980", "Cem|02.01.80", "Dan|2.1"}

@@ -91,6 +91,12 @@ private slots:
                            "29.02.2028|9 gün sonra|Ali|tel Ali|48",
                            "01.03.2028|10 gün sonra|Cem|tel Cem|58"}
             << "3 müşteri.";
+        // As the birthday box stores a day and month told without a year: no age.
+        QTest::newRow("no year told, 29 February in a common year")
+            << QDate(2027, 2, 20) << 30 << QStringList{"Ali|29.02.    ", "Berk|03.03.    "}
+            << QStringList{"28.02.2027|8 gün sonra|Ali|tel Ali|",
+                           "03.03.2027|11 gün sonra|Berk|tel Berk|"}
+            << "2 müşteri.";
         QTest::newRow("one day: today only")
             << QDate(2026, 6, 15) << 1 << QStringList{"Ali|15.06.1980", "Berk|16.06.1980"}
             << QStringList{"15.06.2026|bugün|Ali|tel Ali|46"} << "1 müşteri.";

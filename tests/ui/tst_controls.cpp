@@ -502,7 +502,10 @@ void ControlsTest::birthdayTyping_data() {
     row("year typed in its place", 6, "2005", "  .  .2005", 0);
     row("letters and blanks dropped", 0, "2a8 0x4-2005", "28.04.2005", 0);
     row("separator in the year does nothing", 0, "1.4.20.05", " 1. 4.2005", 0);
-    row("day and month only", 0, "2804", "", 6);
+    // Many customers tell no year.
+    row("day and month only", 0, "2804", "28.04.    ", 0);
+    row("single-digit day and month only", 0, "1.4.", " 1. 4.    ", 0);
+    row("day alone", 0, "28", "", 6);
     row("half a year", 0, "1.4.20", "", 8);
 }
 

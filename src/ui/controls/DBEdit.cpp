@@ -187,7 +187,8 @@ void DBEdit::handOver() {
     try {
         if (birthday_) {
             const QString filled = fillBirthdayTemplate(content(), activeFormat().dateSeparator);
-            if (firstEmptyYearPosition(filled) >= 0)
+            // Many customers give the day and month alone: that is a birthday too.
+            if (firstEmptyYearPosition(filled) >= 0 && !isDayAndMonthOnly(filled))
                 throw ConvertError(
                     QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
             f->setAsString(filled);
