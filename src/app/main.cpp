@@ -56,6 +56,18 @@ int main() {
         ravik::Application::showCurrentException();
         return 0;
     }
+    // A restore from the window lets go of the folder while the tool replaces the tables.
+    mainWindow->setFolderHold([&tablesInUse](bool hold) {
+        if (!hold) {
+            tablesInUse.reset();
+            return;
+        }
+        tablesInUse = std::make_unique<ravik::FolderLock>(
+            QDir::currentPath(), ravik::FolderLock::Mode::Shared, 60 * 1000);
+        if (!tablesInUse->locked())
+            throw ravik::Error(QStringLiteral("Tablolar başka bir programca geri yükleniyor; "
+                                              "bitince RavikPro'yu yeniden açın"));
+    });
     QObject::connect(&ends, &ravik::EndRequests::requested, mainWindow.get(),
                      &ravik::MainWindow::endRequested);
     mainWindow->showFirstTime();

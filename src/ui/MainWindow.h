@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -31,8 +32,8 @@ class WindowScale;
 // The main window: tool bar, name list, the current customer on four tab pages, status bar.
 // It owns both tables of the program. Its parts live in units of their own: MainWindow.cpp
 // (building, window events, ending), MainWindowToolBar.cpp (the commands), MainWindowPages.cpp,
-// MainWindowFocus.cpp, MainWindowStatusBar.cpp, MainWindowPictures.cpp and
-// MainWindowBirthdayScan.cpp.
+// MainWindowFocus.cpp, MainWindowStatusBar.cpp, MainWindowPictures.cpp,
+// MainWindowBirthdayScan.cpp and MainWindowTables.cpp (backups, restore, export).
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +81,13 @@ public:
     void showMoreCommands();
     void showDebtors();
     void printCard();
+    // "Yedekle", "Yedekten Geri Yükle…" and "Dışa Aktar…" of the "…" menu.
+    void backUpTables();
+    void restoreFromBackup();
+    void exportCustomers();
+    // How the program lets go of its data folder while a restore replaces the tables
+    // (hold(false)) and takes it again (hold(true)).
+    void setFolderHold(std::function<void(bool)> hold) { folderHold_ = std::move(hold); }
 
     // The birthday box's calendar.
     void calendarAboutToOpen();
@@ -145,6 +153,12 @@ private:
     // Names the files of typing a last end could not store, once, at the start after it.
     void tellOfRecoveryFiles();
     static bool isOwnWindow(const QWindow* window);
+    // The data folder, absolute.
+    QString dataFolder() const;
+    // Runs ravikpro-tables with `args` while a busy window says `doing`; its standard output.
+    // Throws Error with what the tool said when it fails.
+    QString runTablesTool(const QStringList& args, const QString& doing);
+    void reopenTables();
 
     Dataset* customers_;
     DataSource* customerSource_;
@@ -191,6 +205,7 @@ private:
 
     IdleAnimation* animation_;
     ProgramTray* tray_;
+    std::function<void(bool)> folderHold_;
 };
 
 } // namespace ravik

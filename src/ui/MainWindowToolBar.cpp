@@ -113,6 +113,12 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          &MainWindow::showDebtors},
         {"Yazdir1", QStringLiteral("Kartı Yazdır"), QKeySequence(QKeySequence::Print),
          &MainWindow::printCard},
+        {"Yedekle1", QStringLiteral("Yedekle"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y),
+         &MainWindow::backUpTables},
+        {"GeriYukle1", QStringLiteral("Yedekten Geri Yükle…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), &MainWindow::restoreFromBackup},
+        {"DisaAktar1", QStringLiteral("Dışa Aktar…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &MainWindow::exportCustomers},
     };
     QStringList described;
     for (const auto& m : more) {

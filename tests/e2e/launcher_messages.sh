@@ -59,7 +59,7 @@ mkdir -m 700 "$data"
 newest=$("$bin/ravikpro-tables" backups "$data" | tail -n 1 | cut -d ' ' -f 1)
 rm "$data/Veri.db" "$data/Ayar.db"
 launch
-box_says "ravikpro-tables restore $data $newest"
+box_says "$bin/ravikpro-tables restore $data $newest"
 launcher_ends 1
 no_main_window "tables gone"
 [ ! -e "$data/Veri.db" ] && [ ! -e "$data/Ayar.db" ] || fail "empty tables were made beside the backups"

@@ -63,14 +63,17 @@ grep -q "2099-01-01_000000 is dated in the future" "$work/home/boxes" 2>/dev/nul
 rm -rf "$ahead" "$work/home/boxes"
 
 # Tables gone beside backups, in a folder whose name holds a blank: the command named to bring
-# them back is one the shell reads back whole.
+# them back is one the shell reads back whole, and it runs as it stands, with the tool not on
+# the PATH.
 spaced="$work/Ravik Pro"
 HOME=$work/home "$work/bin/ravikpro-launch" "$spaced" 2>/dev/null
 rm "$spaced/Veri.db" "$spaced/Ayar.db"
 said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$spaced" 2>&1) && fail "started without tables"
-command=$(printf '%s\n' "$said" | grep '^ravikpro-tables restore ')
+command=$(printf '%s\n' "$said" | grep " restore ")
 eval "set -- $command"
 [ "$3" = "$spaced" ] || fail "the restore command names '$3': $command"
+(PATH=/nonexistent eval "$command") >/dev/null || fail "the restore command does not run: $command"
+[ -e "$spaced/Veri.db" ] && [ -e "$spaced/Ayar.db" ] || fail "the restore command put no tables back"
 
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.

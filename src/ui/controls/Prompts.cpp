@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
@@ -115,6 +116,40 @@ QString Prompts::openFile(QWidget* parent, const QStringList& filters, QString* 
         return {};
     *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
+}
+
+QString Prompts::saveFile(QWidget* parent, const QString& caption, const QStringList& filters,
+                          QString* selectedFilter, const QString& startFile) {
+    asked.append({QStringLiteral("save"), caption, startFile});
+    if (scripted_)
+        return files_.isEmpty() ? QString() : files_.takeFirst();
+    QFileDialog dialog(parent, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(selectedFilter->isEmpty() ? filters.value(0) : *selectedFilter);
+    dialog.selectFile(startFile);
+    if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+
+int Prompts::choose(QWidget* parent, const QString& caption, const QString& label,
+                    const QStringList& items) {
+    asked.append({QStringLiteral("choice"), caption, label});
+    if (scripted_)
+        return choices_.isEmpty() ? -1 : choices_.takeFirst();
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setOkButtonText(QStringLiteral("Tamam"));
+    dialog.setCancelButtonText(QStringLiteral("Vazgeç"));
+    if (exec(dialog) != QDialog::Accepted)
+        return -1;
+    return int(items.indexOf(dialog.textValue()));
 }
 
 void Prompts::popup(QMenu* menu, const QPoint& at) {

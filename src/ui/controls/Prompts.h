@@ -19,7 +19,7 @@ namespace ravik {
 class Prompts {
 public:
     struct Asked {
-        QString kind; // "error", "question", "message", "file", "modal", "menu"
+        QString kind; // "error", "question", "message", "file", "save", "choice", "modal", "menu"
         QString caption;
         QString text;
     };
@@ -40,6 +40,13 @@ public:
     // takes the filter confirmed. A name typed for a file that does not exist is accepted.
     QString openFile(QWidget* parent, const QStringList& filters, QString* selectedFilter,
                      const QString& startFile);
+    // A file to write, through Qt's own dialog, which asks before replacing one; empty when
+    // cancelled. `selectedFilter` starts the dialog and takes the filter confirmed.
+    QString saveFile(QWidget* parent, const QString& caption, const QStringList& filters,
+                     QString* selectedFilter, const QString& startFile);
+    // One of `items`, from a list; -1 when cancelled.
+    int choose(QWidget* parent, const QString& caption, const QString& label,
+               const QStringList& items);
     // Opens a popup menu with its top-left corner at the screen point and returns when it has
     // closed (its chosen action has run).
     void popup(QMenu* menu, const QPoint& at);
@@ -60,6 +67,8 @@ public:
     bool scripted() const { return scripted_; }
     void queueAnswer(QMessageBox::StandardButton answer) { answers_.append(answer); }
     void queueFile(const QString& path) { files_.append(path); }
+    // The item choose() takes next (none: cancelled).
+    void queueChoice(int item) { choices_.append(item); }
     // The object name of the menu item to choose at the next popup (none: the menu is dismissed).
     void queueMenuChoice(const QString& item) { menuChoices_.append(item); }
     QList<Asked> asked;
@@ -77,6 +86,7 @@ private:
     QList<QEventLoop*> waits_;
     QList<QMessageBox::StandardButton> answers_;
     QStringList files_;
+    QList<int> choices_;
     QStringList menuChoices_;
 };
 

@@ -1,0 +1,186 @@
+// Backups, restoring one and exporting from the window: the work is the companion tool's
+// (ravikpro-tables, beside the program), run while a busy window shows.
+#include "MainWindow.h"
+
+#include "controls/Prompts.h"
+#include "data/Dataset.h"
+#include "text/Errors.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace ravik {
+
+namespace {
+
+QString tablesTool() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ravikpro-tables");
+}
+
+// What the tool said, without its name in front of each line.
+QString toolSaid(const QByteArray& output) {
+    QString said = QString::fromUtf8(output).trimmed();
+    said.replace(QStringLiteral("ravikpro-tables: "), QString());
+    return said;
+}
+
+struct Backup {
+    QString name;
+    QString taken; // as the tool writes it: dd.MM.yyyy HH:mm:ss
+};
+
+// The tool's list of backups ("NAME  dd.MM.yyyy HH:mm:ss" a line, oldest first), newest first.
+QList<Backup> readBackupList(const QString& listed) {
+    QList<Backup> backups;
+    for (const QString& line : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype gap = line.indexOf(QStringLiteral("  "));
+        if (gap > 0)
+            backups.prepend({line.left(gap), line.mid(gap + 2).trimmed()});
+    }
+    return backups;
+}
+
+} // namespace
+
+QString MainWindow::dataFolder() const {
+    const QString dir = customers_->directory();
+    return QDir(dir.isEmpty() ? QDir::currentPath() : dir).absolutePath();
+}
+
+QString MainWindow::runTablesTool(const QStringList& args, const QString& doing) {
+    QProgressDialog busy(doing, QString(), 0, 0, this);
+    busy.setWindowTitle(QStringLiteral("RavikPro"));
+    busy.setWindowModality(Qt::WindowModal);
+    busy.setMinimumDuration(300);
+    QProcess tool;
+    tool.setProgram(tablesTool());
+    tool.setArguments(args);
+    QEventLoop wait;
+    connect(&tool, &QProcess::finished, &wait, &QEventLoop::quit);
+    connect(&tool, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+    tool.start();
+    if (!tool.waitForStarted())
+        throw Error(QStringLiteral("%1 çalıştırılamadı: %2").arg(tablesTool(), tool.errorString()));
+    // The window keeps painting while the tool works; the user's input waits.
+    if (tool.state() != QProcess::NotRunning)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    tool.waitForFinished(-1);
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString err = toolSaid(tool.readAllStandardError());
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw Error(err.isEmpty() ? QStringLiteral("%1 hata verdi (çıkış kodu %2)")
+                                        .arg(tablesTool())
+                                        .arg(tool.exitCode())
+                                  : err);
+    return out;
+}
+
+void MainWindow::backUpTables() {
+    customers_->checkBrowseMode(); // what is being typed goes into the backup
+    runTablesTool({QStringLiteral("backup"), dataFolder()}, QStringLiteral("Yedek alınıyor…"));
+    say(QStringLiteral("Yedek alındı (%1).")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+}
+
+void MainWindow::restoreFromBackup() {
+    customers_->checkBrowseMode();
+    const QString dir = dataFolder();
+    const QList<Backup> backups = readBackupList(
+        runTablesTool({QStringLiteral("backups"), dir}, QStringLiteral("Yedekler okunuyor…")));
+    Prompts& prompts = Prompts::instance();
+    const QString caption = QStringLiteral("Yedekten Geri Yükle");
+    if (backups.isEmpty()) {
+        prompts.message(this, caption,
+                        QStringLiteral("Bu veri klasörünün hiç yedeği yok: önce \"Yedekle\"."));
+        return;
+    }
+    QStringList items;
+    for (const Backup& b : backups)
+        items << b.taken;
+    const int chosen = prompts.choose(
+        this, caption, QStringLiteral("Hangi yedek geri yüklensin? (en yenisi başta)"), items);
+    if (chosen < 0)
+        return;
+    const Backup& backup = backups[chosen];
+    if (prompts.question(this, caption,
+                         QStringLiteral("%1 tarihli yedek geri yüklenecek: ondan sonra yazılanlar "
+                                        "tablolarda olmayacak. Şu anki tablolar silinmez, "
+                                        "Kenara klasörüne konur. Devam edilsin mi?")
+                             .arg(backup.taken),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                         QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+    // The tool replaces the tables only when no program holds them: ours are closed and the
+    // folder let go meanwhile, then opened again whatever came of it.
+    customers_->close();
+    reminderSettings_->close();
+    if (folderHold_)
+        folderHold_(false);
+    QString said;
+    try {
+        said = runTablesTool({QStringLiteral("restore"), dir, backup.name},
+                             QStringLiteral("Yedek geri yükleniyor…"));
+    } catch (...) {
+        reopenTables();
+        throw;
+    }
+    reopenTables();
+    say(QStringLiteral("%1 tarihli yedek geri yüklendi.").arg(backup.taken));
+}
+
+void MainWindow::reopenTables() {
+    if (folderHold_)
+        folderHold_(true);
+    customers_->open();
+    reminderSettings_->open();
+    updatePictureBox();
+    if (counterShown_)
+        updateRecordCounter();
+}
+
+void MainWindow::exportCustomers() {
+    customers_->checkBrowseMode();
+    const struct {
+        QString filter;
+        const char* option;
+        const char* suffix;
+    } kinds[] = {
+        {QStringLiteral("Excel çalışma kitabı (*.xlsx)"), "--xlsx", ".xlsx"},
+        {QStringLiteral("CSV, noktalı virgülle ayrılmış (*.csv)"), "--csv", ".csv"},
+        {QStringLiteral("vCard rehber kartları (*.vcf)"), "--vcard", ".vcf"},
+    };
+    QStringList filters;
+    for (const auto& k : kinds)
+        filters << k.filter;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString filter = filters.first();
+    QString path =
+        Prompts::instance().saveFile(this, QStringLiteral("Dışa Aktar"), filters, &filter,
+                                     QDir(folder).filePath(QStringLiteral("Müşteriler.xlsx")));
+    if (path.isEmpty())
+        return;
+    // The name's own ending decides; without one, the filter chosen does.
+    const auto* kind = &kinds[std::max<qsizetype>(0, filters.indexOf(filter))];
+    for (const auto& k : kinds)
+        if (path.endsWith(QLatin1String(k.suffix), Qt::CaseInsensitive))
+            kind = &k;
+    if (!path.endsWith(QLatin1String(kind->suffix), Qt::CaseInsensitive))
+        path += QLatin1String(kind->suffix);
+    // The dialog asked before replacing a file.
+    runTablesTool({QStringLiteral("export"), QLatin1String(kind->option), path,
+                   QStringLiteral("--force"), dataFolder()},
+                  QStringLiteral("Müşteriler dışa aktarılıyor…"));
+    say(QStringLiteral("Müşteriler dışa aktarıldı: %1").arg(path));
+}
+
+} // namespace ravik

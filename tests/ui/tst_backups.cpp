@@ -1,0 +1,167 @@
+// Backups, restoring one and exporting, from the main window's "…" menu, through the real
+// ravikpro-tables beside the tests.
+#include "UiFixture.h"
+#include "data/Dataset.h"
+#include "data/Field.h"
+#include "data/FolderLock.h"
+#include "ui/MainWindow.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace ravik;
+
+namespace {
+
+QStringList backupsIn(const QString& dir) {
+    return QDir(dir + "/Yedekler").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QString sqlValue(const QString& file, const QString& query) {
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "probe");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(query, db);
+            if (q.next())
+                value = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("probe");
+    return value;
+}
+
+QString shownName(MainWindow& w) {
+    return w.customers()->fieldByName("Isim")->asString();
+}
+
+} // namespace
+
+class TestBackups : public QObject {
+    Q_OBJECT
+private slots:
+    // What is being typed goes into the backup; the window says when it is made.
+    void backupFromTheWindow() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe", "Mehmet"});
+        MainWindow w(tt.dir.path());
+        w.customers()->edit();
+        w.customers()->fieldByName("Tel1")->setAsString("0532 111 22 33");
+        w.backUpTables();
+        QCOMPARE(shownErrors(), QStringList{});
+        const QStringList made = backupsIn(tt.dir.path());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(w.customers()->state(), Dataset::State::Browse);
+        QCOMPARE(sqlValue(tt.dir.path() + "/Yedekler/" + made[0] + "/Veri.db",
+                          "SELECT Tel1 FROM Veri WHERE Isim = 'Ayşe'"),
+                 QString("0532 111 22 33"));
+    }
+
+    // The chosen backup replaces the tables while the window closes and opens them again; the
+    // tables replaced are kept aside. Cancelling at either question changes nothing.
+    void restoreFromTheWindow() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe", "Mehmet"});
+        MainWindow w(tt.dir.path());
+        w.backUpTables();
+        w.customers()->edit();
+        w.customers()->fieldByName("Isim")->setAsString("Ayşe Yılmaz");
+        w.customers()->post();
+        Prompts& prompts = Prompts::instance();
+
+        w.restoreFromBackup(); // the list cancelled
+        prompts.queueChoice(0);
+        prompts.queueAnswer(QMessageBox::No);
+        w.restoreFromBackup(); // the question answered No
+        QCOMPARE(tt.storedNames(), (QStringList{"Ayşe Yılmaz", "Mehmet"}));
+
+        prompts.takeAsked();
+        prompts.queueChoice(0);
+        prompts.queueAnswer(QMessageBox::Yes);
+        w.restoreFromBackup();
+        QCOMPARE(shownErrors(), QStringList{});
+        QCOMPARE(tt.storedNames(), (QStringList{"Ayşe", "Mehmet"}));
+        QVERIFY(w.customers()->isActive());
+        QCOMPARE(shownName(w), QString("Ayşe"));
+        QCOMPARE(w.customers()->recordCount(), 2);
+        QVERIFY(w.reminderSettings()->isActive());
+        QCOMPARE(
+            QDir(tt.dir.path() + "/Kenara").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        // The window works on the tables put back.
+        w.addCustomer();
+        w.customers()->fieldByName("Isim")->setAsString("Can");
+        w.saveCustomer();
+        QCOMPARE(tt.storedNames(), (QStringList{"Ayşe", "Mehmet", "Can"}));
+    }
+
+    // Another counter runs on the folder: the tool refuses, the window says why and goes on with
+    // its tables as they were.
+    void restoreRefusedWhileAnotherProgramRuns() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe", "Mehmet"});
+        MainWindow w(tt.dir.path());
+        w.backUpTables();
+        FolderLock another(tt.dir.path(), FolderLock::Mode::Shared);
+        QVERIFY(another.locked());
+        Prompts::instance().queueChoice(0);
+        Prompts::instance().queueAnswer(QMessageBox::Yes);
+        try {
+            w.restoreFromBackup();
+            QFAIL("the restore went ahead under another program");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains("RavikPro"), qPrintable(e.message()));
+        }
+        QVERIFY(w.customers()->isActive());
+        QCOMPARE(w.customers()->recordCount(), 2);
+        QVERIFY(!QDir(tt.dir.path() + "/Kenara").exists());
+    }
+
+    void restoreWithoutBackups() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe"});
+        MainWindow w(tt.dir.path());
+        w.restoreFromBackup();
+        const auto asked = Prompts::instance().takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].kind, QString("message"));
+        QVERIFY(asked[0].text.contains("Yedekle"));
+    }
+
+    // The file's ending chooses the kind; without one the filter does (the first: xlsx).
+    void exportFromTheWindow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("no ending") << "liste"
+                                   << "liste.xlsx" << QByteArray("PK");
+        QTest::newRow("csv") << "liste.csv"
+                             << "liste.csv" << QByteArray("\xef\xbb\xbfId;");
+        QTest::newRow("vcard") << "kartlar.VCF"
+                               << "kartlar.VCF" << QByteArray("BEGIN:VCARD");
+    }
+    void exportFromTheWindow() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, starts);
+        UiTables tt;
+        tt.addCustomers({"Ayşe", "Mehmet"});
+        MainWindow w(tt.dir.path());
+        QTemporaryDir out;
+        Prompts::instance().queueFile(out.filePath(typed));
+        w.exportCustomers();
+        QCOMPARE(shownErrors(), QStringList{});
+        QFile file(out.filePath(written));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray head = file.read(starts.size());
+        QCOMPARE(head, starts);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);
+        w.exportCustomers(); // cancelled: nothing more
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestBackups)
+#include "tst_backups.moc"
