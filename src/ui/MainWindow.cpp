@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ravik {
@@ -60,6 +61,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     buildToolBar(s);
     nameList_ = named<DBGrid>(this, "DBGrid1");
     nameList_->setDataSource(customerSource_);
+    nameWidth_ = nameList_->columnWidth(0);
     pages_ = named<QTabWidget>(this, "PageControl1");
     buildPages(s);
     buildStatusBar(s);
@@ -68,6 +70,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     searchBox_ = named<QLineEdit>(this, "Edit1");
     setBackground(searchBox_, QColor(255, 206, 254));
     s.place(searchBox_, 13, 47, 137, 21);
+    searchWidth_ = searchBox_->width();
     searchBox_->hide();
     lostNotice_ = named<QLabel>(this, "LostNotice");
     Accessibility::setRole(lostNotice_, QAccessible::AlertMessage);
@@ -78,6 +81,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     setBackground(lostNotice_, QColor(255, 236, 179), QPalette::Window);
     lostNotice_->hide();
     nameForScreenReaders();
+    letPagesGrow();
     buildFocusKeys();
 
     connect(customers_, &Dataset::afterInsert, this, &MainWindow::editingStarted);
@@ -101,7 +105,8 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* window) { focusBefore_ = window; });
 
-    resize(s(662), s(447));
+    firstSize_ = QSize(s(662), s(447));
+    resize(firstSize_);
 
     animation_ = new IdleAnimation(smilingPortrait_, twinklingPortrait_, this);
     tray_ = new ProgramTray(this);
@@ -127,19 +132,30 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     toolBar_->setGeometry(0, 0, w, toolBarHeight_);
     statusBar_->setGeometry(0, h - statusHeight_, w, statusHeight_);
     const int middle = h - toolBarHeight_ - statusHeight_;
-    nameList_->setGeometry(0, toolBarHeight_, gridWidth_, middle);
+    const int list = listWidth();
+    nameList_->setGeometry(0, toolBarHeight_, list, middle);
+    nameList_->setColumnWidth(0, nameWidth_ + list - gridWidth_);
+    searchBox_->resize(searchWidth_ + list - gridWidth_, searchBox_->height());
     placePages();
     searchBox_->raise();
+}
+
+int MainWindow::listWidth() const {
+    // A quarter of the width gained goes to the names, the rest to the pages.
+    return gridWidth_ + std::max(0, width() - firstSize_.width()) / 4;
 }
 
 void MainWindow::placePages() {
     const int w = width(), h = height();
     const int middle = h - toolBarHeight_ - statusHeight_;
+    const int list = listWidth();
     // The notice takes its room above the pages while it shows.
-    const int notice =
-        lostNotice_->isHidden() ? 0 : lostNotice_->heightForWidth(w - gridWidth_) + 2;
-    lostNotice_->setGeometry(gridWidth_, toolBarHeight_, w - gridWidth_, notice);
-    pages_->setGeometry(gridWidth_, toolBarHeight_ + notice, w - gridWidth_, middle - notice);
+    const int notice = lostNotice_->isHidden() ? 0 : lostNotice_->heightForWidth(w - list) + 2;
+    lostNotice_->setGeometry(list, toolBarHeight_, w - list, notice);
+    pages_->setGeometry(list, toolBarHeight_ + notice, w - list, middle - notice);
+    const int firstMiddle = firstSize_.height() - toolBarHeight_ - statusHeight_;
+    growing_.grow(
+        QSize(w - list - (firstSize_.width() - gridWidth_), middle - notice - firstMiddle));
 }
 
 void MainWindow::showFirstTime() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrowingControls.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -118,6 +120,10 @@ private:
     void buildToolBar(const WindowScale& s);
     void buildPages(const WindowScale& s);
     void nameForScreenReaders();
+    // Which controls of the pages move and widen when the window grows.
+    void letPagesGrow();
+    // The name list's width: its first one and a share of what the window gained.
+    int listWidth() const;
     // F6 and Shift+F6 between the name list, the boxes of the page and the search box; a key
     // of its own for the search box.
     void buildFocusKeys();
@@ -199,6 +205,10 @@ private:
     int toolBarHeight_ = 46;
     int statusHeight_ = 19;
     int gridWidth_ = 169;
+    int searchWidth_ = 137;
+    int nameWidth_ = 137; // the name list's column
+    QSize firstSize_;
+    GrowingControls growing_;
     bool activated_ = false;
     QPointer<QWindow> focusBefore_;
     QPointer<QWidget> lastBox_; // on the pages, for F6 to come back to

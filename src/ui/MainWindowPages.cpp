@@ -157,6 +157,51 @@ void MainWindow::buildPages(const WindowScale& s) {
     }
 }
 
+void MainWindow::letPagesGrow() {
+    using Shares = GrowingControls::Shares;
+    const Shares widens{0, 1, 0, 0}, toTheRight{1, 0, 0, 0}, toTheFoot{0, 0, 1, 0};
+    // Across: the name, addresses and notes widen, the telephones share the width, the picture
+    // and the birthday keep to the right. Down: the two addresses share the height.
+    const struct {
+        const char* control;
+        Shares shares;
+    } rules[] = {
+        {"DBEdit1", widens},
+        {"Label8", toTheRight},
+        {"Image1", toTheRight},
+        {"Image2", toTheRight},
+        {"Image3", toTheRight},
+        {"DBImage1", toTheRight},
+        {"DBMemo1", {0, 1, 0, 0.5}},
+        {"Label4", {0, 0, 0.5, 0}},
+        {"DBEdit2", {0, 0.5, 0.5, 0}},
+        {"Label5", {0.5, 0, 0.5, 0}},
+        {"DBEdit3", {0.5, 0.5, 0.5, 0}},
+        {"Label6", {1, 0, 0.5, 0}},
+        {"DBEdit4", {1, 0, 0.5, 0}},
+        {"DateTimePicker1", {1, 0, 0.5, 0}},
+        {"Label3", {0, 0, 0.5, 0}},
+        {"DBMemo2", {0, 1, 0.5, 0.5}},
+        {"StaticText2", toTheFoot},
+        {"Bevel1", {0, 1, 1, 0}},
+        {"DBEdit5", widens},
+        {"DBEdit6", widens},
+        {"DBEdit7", widens},
+        {"DBEdit9", widens},
+        {"DBEdit8", widens},
+        {"StaticText1", toTheFoot},
+        {"Bevel2", {0, 1, 1, 0}},
+        {"Label7", toTheRight},
+        {"DBEdit10", toTheRight},
+        {"Label9", toTheRight},
+        {"DBEdit11", toTheRight},
+        {"Label10", toTheRight},
+        {"DBEdit12", toTheRight},
+    };
+    for (const auto& r : rules)
+        growing_.add(pages_->findChild<QWidget*>(QLatin1String(r.control)), r.shares);
+}
+
 void MainWindow::nameForScreenReaders() {
     // The caption next to each control; where there is none, what it holds.
     const struct {

@@ -3,6 +3,7 @@
 
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowScale.h"
 #include "ui/PictureViewer.h"
 #include "ui/ReminderWindow.h"
 #include "ui/controls/DBEdit.h"
@@ -98,6 +99,47 @@ private slots:
         QCOMPARE(panels(), QString("1/1"));
         search->clear();
         QCOMPARE(panels(), QString("1/2"));
+        mainWindow.close();
+    }
+
+    // The first layout stays; a larger window widens the list, the boxes and the memos, and
+    // keeps the picture and the birthday to the right.
+    void growsWithTheWindow() {
+        UiTables tt;
+        tt.addCustomers({"Ali"});
+        MainWindow mainWindow(tt.dir.path());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        const WindowScale s;
+        const auto at = [&](const char* name) {
+            return mainWindow.findChild<QWidget*>(name)->geometry();
+        };
+        const auto first = [&] {
+            return QList<QRect>{at("DBGrid1"), at("DBEdit1"), at("DBMemo1"), at("DBEdit2"),
+                                at("DBEdit3"), at("DBEdit4"), at("DBMemo2"), at("DBImage1"),
+                                at("DBEdit5"), at("DBEdit10")};
+        };
+        const QList<QRect> before = first();
+        QCOMPARE(before[1], s.rect(16, 24, 345, 21));
+        QCOMPARE(before[0].width(), s(169));
+        const int nameColumn = mainWindow.findChild<DBGrid*>("DBGrid1")->columnWidth(0);
+
+        mainWindow.resize(mainWindow.size() + QSize(400, 200));
+        // A quarter of the width to the list, the rest and all the height to the pages.
+        QCOMPARE(at("DBGrid1").width(), s(169) + 100);
+        QCOMPARE(mainWindow.findChild<DBGrid*>("DBGrid1")->columnWidth(0), nameColumn + 100);
+        QCOMPARE(at("DBEdit1"), before[1].adjusted(0, 0, 300, 0));
+        QCOMPARE(at("DBMemo1"), before[2].adjusted(0, 0, 300, 100));
+        QCOMPARE(at("DBEdit2"), before[3].translated(0, 100).adjusted(0, 0, 150, 0));
+        QCOMPARE(at("DBEdit3"), before[4].translated(150, 100).adjusted(0, 0, 150, 0));
+        QCOMPARE(at("DBEdit4"), before[5].translated(300, 100));
+        QCOMPARE(at("DBMemo2"), before[6].translated(0, 100).adjusted(0, 0, 300, 100));
+        QCOMPARE(at("DBImage1"), before[7].translated(300, 0));
+        QCOMPARE(at("DBEdit5"), before[8].adjusted(0, 0, 300, 0));
+        QCOMPARE(at("DBEdit10"), before[9].translated(300, 0));
+
+        mainWindow.resize(mainWindow.size() - QSize(400, 200));
+        QCOMPARE(first(), before);
         mainWindow.close();
     }
 
