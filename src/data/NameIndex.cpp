@@ -71,7 +71,7 @@ void NameIndex::store(Row& row, std::string_view utf8) {
     const size_t offset = names_.size();
     // Offsets are four bytes: some 100 million customers.
     if (offset > 0xFFFF0000u)
-        throw Error(QStringLiteral("The table holds more names than the program can list"));
+        throw Error(QStringLiteral("Tabloda programın listeleyebileceğinden çok isim var"));
     const std::string_view kept = utf8.substr(0, cutAt(utf8, kMaxNameBytes));
     names_.append(kept);
     row.offset = quint32(offset);

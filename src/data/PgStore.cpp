@@ -206,7 +206,7 @@ void PgStore::close() {
 
 void PgStore::ensureConnected() {
     if (!conn_)
-        fail(QStringLiteral("The table on the server is not open"));
+        fail(QStringLiteral("Sunucudaki tablo açık değil"));
     if (PQstatus(conn_) != CONNECTION_OK) {
         PQreset(conn_);
         ownPid_ = 0;
@@ -222,7 +222,7 @@ void PgStore::ensureConnected() {
           QByteArray("SET bytea_output TO hex"), "LISTEN " + channel_}) {
         const Result r(PQexec(conn_, sql.constData()));
         if (!r.ok())
-            fail(QStringLiteral("Cannot use the server: %1").arg(r.error()));
+            fail(QStringLiteral("Sunucu kullanılamıyor: %1").arg(r.error()));
     }
     ownPid_ = PQbackendPID(conn_);
     ++version_;
@@ -259,7 +259,7 @@ PgStore::Result PgStore::run(const QByteArray& sql, const QList<QByteArray>& par
         }
         fail(lostReason());
     }
-    fail(QStringLiteral("The server refused: %1").arg(r.error()));
+    fail(QStringLiteral("Sunucu kabul etmedi: %1").arg(r.error()));
 }
 
 qint64 PgStore::largestValue() const {
@@ -397,7 +397,7 @@ void PgStore::scanList(const std::function<void(const Listed&)>& row) {
         }
     } catch (const BadCopy& e) {
         endCopy();
-        fail(QStringLiteral("The server sent the list in a form not expected: %1")
+        fail(QStringLiteral("Sunucu listeyi beklenmeyen bir biçimde gönderdi: %1")
                  .arg(QString::fromLatin1(e.what)));
     } catch (...) {
         endCopy();
@@ -414,7 +414,7 @@ void PgStore::startCopy(const QByteArray& sql) {
         if (PQresultStatus(r.get()) == PGRES_COPY_OUT)
             return;
         if (PQstatus(conn_) == CONNECTION_OK)
-            fail(QStringLiteral("The server refused: %1").arg(r.error()));
+            fail(QStringLiteral("Sunucu kabul etmedi: %1").arg(r.error()));
         // As run() does: a statement of its own is tried once more on a new connection.
         if (!outside || attempt > 0)
             fail(lostReason());
@@ -437,7 +437,7 @@ void PgStore::endCopy(bool check) {
         }
     }
     if (check && !ok)
-        fail(PQstatus(conn_) == CONNECTION_OK ? QStringLiteral("The server refused: %1").arg(why)
+        fail(PQstatus(conn_) == CONNECTION_OK ? QStringLiteral("Sunucu kabul etmedi: %1").arg(why)
                                               : lostReason());
 }
 
@@ -454,7 +454,7 @@ void PgStore::fetchAll(const QByteArray& query, int rows,
         while (PGresult* rest = PQgetResult(conn_))
             PQclear(rest);
         if (!r.ok())
-            fail(QStringLiteral("The server refused: %1").arg(r.error()));
+            fail(QStringLiteral("Sunucu kabul etmedi: %1").arg(r.error()));
         return r;
     };
     ask();
@@ -653,8 +653,8 @@ QByteArray PgStore::param(int field, const Slot& s, bool& binary) const {
         f.kind == FieldKind::String && f.size > 0 && !s.value.isNull()) {
         const QString text = s.value.toString();
         if (text.size() > f.size && text.toUcs4().size() > f.size)
-            fail(QStringLiteral("Field '%1' holds %2 characters, more than the %3 it takes; "
-                                "nothing was written")
+            fail(QStringLiteral("'%1' alanında %2 karakter var, alabileceği %3 karakterden "
+                                "fazla; hiçbir şey yazılmadı")
                      .arg(f.name)
                      .arg(text.toUcs4().size())
                      .arg(f.size));
@@ -670,8 +670,8 @@ QByteArray PgStore::param(int field, const Slot& s, bool& binary) const {
     case FieldKind::Float:
         // A text from a table file's amount column; as 0 it would be lost without a word.
         if (s.value.typeId() == QMetaType::QString)
-            fail(QStringLiteral("Field '%1' holds the text '%2', not an amount; the server "
-                                "keeps amounts only; nothing was written")
+            fail(QStringLiteral("'%1' alanında tutar değil '%2' yazısı var; sunucu "
+                                "yalnız tutar saklar; hiçbir şey yazılmadı")
                      .arg(def_.fields[field].name, s.value.toString()));
         return QByteArray::number(s.value.toDouble(), 'g', 17);
     case FieldKind::Boolean:
@@ -721,7 +721,7 @@ qint64 PgStore::insertRow(const RowValues& row) {
     inTransaction([&] {
         const Result r = run(sql, params, binary);
         if (r.rows() != 1)
-            fail(QStringLiteral("Cannot write to %1: the table did not take the new record")
+            fail(QStringLiteral("%1 dosyasına yazılamadı: tablo yeni kaydı almadı")
                      .arg(def_.sqlTable()));
         id = r.number(0, 0);
     });
@@ -783,7 +783,7 @@ bool PgStore::deleteRow(qint64 id, const QByteArray& stamp) {
 
 qint64 PgStore::dataVersion() {
     if (!conn_)
-        fail(QStringLiteral("The table on the server is not open"));
+        fail(QStringLiteral("Sunucudaki tablo açık değil"));
     // A lost connection is told by the next read or save, which connects anew; this look, made
     // at every key, only says that nothing new can be known meanwhile.
     if (PQstatus(conn_) != CONNECTION_OK || ownPid_ == 0)
@@ -808,7 +808,7 @@ bool PgStore::isConnected() const {
 
 void PgStore::reconnect() {
     if (!conn_)
-        fail(QStringLiteral("The table on the server is not open"));
+        fail(QStringLiteral("Sunucudaki tablo açık değil"));
     if (isConnected())
         return;
     // The old session's socket may look fine to libpq while the server is gone: start anew.

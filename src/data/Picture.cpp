@@ -28,8 +28,8 @@ constexpr qint64 kMaxPixels = qint64(kPictureMegabytes) * 1024 * 1024 / 4;
     throw Error(QStringLiteral("Bitmap image is not valid"));
 }
 [[noreturn]] void tooLarge(qint64 width, qint64 height) {
-    throw Error(QStringLiteral("The picture is too large: %1 × %2 pixels, at most %3 MB once "
-                               "decoded")
+    throw Error(QStringLiteral("Resim çok büyük: %1 × %2 nokta; açıldığında en çok %3 MB "
+                               "olabilir")
                     .arg(width)
                     .arg(height)
                     .arg(kPictureMegabytes));

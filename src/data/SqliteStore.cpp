@@ -87,17 +87,17 @@ QString SqliteStore::reason(int rc) const {
     case SQLITE_LOCKED:
         // The tables are shared: another copy of the program, or ravikpro-tables, is writing.
         // SQLite has already waited the busy timeout for it.
-        return QStringLiteral("the table is in use by another program");
+        return QStringLiteral("tablo başka bir programca kullanılıyor");
     case SQLITE_FULL:
-        return QStringLiteral("the disk is full");
+        return QStringLiteral("disk dolu");
     case SQLITE_READONLY:
         // SQLite's own words ("attempt to write a readonly database") would blame the file.
         if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DIRECTORY)
-            return QStringLiteral("the folder of the table cannot be written to");
+            return QStringLiteral("tablonun klasörüne yazılamıyor");
         // A restore, or a folder deleted, while the program ran.
         if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED)
-            return QStringLiteral("the table file was replaced or removed while the program "
-                                  "ran; restart the program");
+            return QStringLiteral("tablo dosyası program açıkken değiştirildi ya da "
+                                  "silindi; programı yeniden başlatın");
         break;
     default:
         break;
@@ -107,7 +107,7 @@ QString SqliteStore::reason(int rc) const {
 
 void SqliteStore::check(int rc, const char* what) const {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        fail(QStringLiteral("%1 failed in %2: %3")
+        fail(QStringLiteral("%2 üzerinde %1 yapılamadı: %3")
                  .arg(QString::fromLatin1(what), path_, reason(rc)));
 }
 
@@ -116,7 +116,7 @@ sqlite3_stmt* SqliteStore::prepare(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &st, nullptr);
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("Cannot read table file %1: %2").arg(path_, reason(rc)));
+        fail(QStringLiteral("Tablo dosyası %1 okunamadı: %2").arg(path_, reason(rc)));
     return st;
 }
 
@@ -125,9 +125,9 @@ void SqliteStore::open(const QString& path) {
     path_ = QFileInfo(path).absoluteFilePath();
     const QFileInfo info(path_);
     if (!info.exists())
-        fail(QStringLiteral("Cannot open table file %1: the file does not exist").arg(path_));
+        fail(QStringLiteral("Tablo dosyası %1 açılamadı: dosya yok").arg(path_));
     if (!info.isFile() || !info.isReadable())
-        fail(QStringLiteral("Cannot open table file %1: the file cannot be read").arg(path_));
+        fail(QStringLiteral("Tablo dosyası %1 açılamadı: dosya okunamıyor").arg(path_));
     readOnly_ = !info.isWritable();
 
     connection_ = nextConnectionName();
@@ -139,13 +139,12 @@ void SqliteStore::open(const QString& path) {
     if (!qdb_.open()) {
         const QString why = qdb_.lastError().text();
         close();
-        fail(QStringLiteral("Cannot open table file %1: %2").arg(path_, why));
+        fail(QStringLiteral("Tablo dosyası %1 açılamadı: %2").arg(path_, why));
     }
     const QVariant handle = qdb_.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
         close();
-        fail(QStringLiteral("Cannot open table file %1: the SQLite driver is not available")
-                 .arg(path_));
+        fail(QStringLiteral("Tablo dosyası %1 açılamadı: SQLite sürücüsü yok").arg(path_));
     }
     db_ = *static_cast<sqlite3* const*>(handle.constData());
     try {
@@ -155,7 +154,7 @@ void SqliteStore::open(const QString& path) {
             sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, lengthLimit);
         const int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            fail(QStringLiteral("Cannot open table file %1: %2").arg(path_, reason(rc)));
+            fail(QStringLiteral("Tablo dosyası %1 açılamadı: %2").arg(path_, reason(rc)));
         checkFields();
     } catch (...) {
         close();
@@ -179,9 +178,9 @@ void SqliteStore::checkFields() {
              sqlite3_column_int(st, 5) != 0});
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
-        fail(QStringLiteral("Cannot open table file %1: %2").arg(path_, reason(rc)));
+        fail(QStringLiteral("Tablo dosyası %1 açılamadı: %2").arg(path_, reason(rc)));
     if (columns.isEmpty())
-        fail(QStringLiteral("Cannot open table file %1: it holds no table named %2")
+        fail(QStringLiteral("Tablo dosyası %1 açılamadı: içinde %2 adlı tablo yok")
                  .arg(path_, def_.sqlTable()));
     // Only INTEGER PRIMARY KEY, alone, names the row number itself.
     idIsRowid_ =
@@ -693,12 +692,12 @@ void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList
             sqlite3_finalize(st);
         // Unchecked, SQLite would store the column empty and the post would seem to succeed.
         if (rc == SQLITE_TOOBIG)
-            fail(QStringLiteral("Field '%1' is too large to store: %2 bytes, the table takes at "
-                                "most %3 bytes")
+            fail(QStringLiteral("'%1' alanı saklanamayacak kadar büyük: %2 bayt, tablo en "
+                                "çok %3 bayt alır")
                      .arg(f.name)
                      .arg(valueSize(f, row[fields[k]]))
                      .arg(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)));
-        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, why));
+        fail(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path_, why));
     }
 }
 
@@ -707,7 +706,7 @@ int SqliteStore::exec(sqlite3_stmt* st) {
     const QString why = reason(rc);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
-        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, why));
+        fail(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path_, why));
     return sqlite3_changes(db_);
 }
 
@@ -723,7 +722,7 @@ void SqliteStore::inWriteTransaction(const std::function<void()>& write) {
     dropReadAhead();
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, reason(rc)));
+        fail(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path_, reason(rc)));
     try {
         write();
         check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), "Committing");
@@ -763,8 +762,7 @@ qint64 SqliteStore::insertRow(const RowValues& row) {
     bindFields(st, row, fields);
     // A trigger of a foreign-made table may drop the row without an error.
     if (exec(st) != 1)
-        fail(
-            QStringLiteral("Cannot write to %1: the table did not take the new record").arg(path_));
+        fail(QStringLiteral("%1 dosyasına yazılamadı: tablo yeni kaydı almadı").arg(path_));
     return sqlite3_last_insert_rowid(db_);
 }
 
@@ -847,7 +845,7 @@ void SqliteStore::appendBatchRow(const RowValues& row) {
     const int rc = sqlite3_step(batchStmt_);
     sqlite3_reset(batchStmt_);
     if (rc != SQLITE_DONE)
-        fail(QStringLiteral("Cannot write to %1: %2").arg(path_, reason(rc)));
+        fail(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path_, reason(rc)));
 }
 
 void SqliteStore::commitBatch(qint64 lastId) {

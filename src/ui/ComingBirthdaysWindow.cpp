@@ -171,8 +171,8 @@ void ComingBirthdaysWindow::daysChanged() {
     settings.setValue(kDaysKey, daysBox_->value());
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw Error(QStringLiteral("The number of days could not be stored in %1")
-                        .arg(settings.fileName()));
+        throw Error(
+            QStringLiteral("Gün sayısı %1 dosyasına kaydedilemedi").arg(settings.fileName()));
 }
 
 std::pair<qint64, QString> ComingBirthdaysWindow::customerAt(int row) const {

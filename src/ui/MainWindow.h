@@ -162,8 +162,8 @@ private:
     // The data folder, absolute.
     QString dataFolder() const;
     // Runs ravikpro-tables with `args` while a busy window says `doing`; its standard output.
-    // Throws Error with what the tool said when it fails.
-    QString runTablesTool(const QStringList& args, const QString& doing);
+    // Throws Error with `failed` and what the tool said when it fails.
+    QString runTablesTool(const QStringList& args, const QString& doing, const QString& failed);
     void reopenTables();
 
     Dataset* customers_;

@@ -32,7 +32,7 @@ QDate reminderDate(QDate today, double days, const FormatSettings& fs) {
     const double first = double(today.daysTo(QDate(1, 1, 1)));
     const double last = double(today.daysTo(QDate(9999, 12, 31)));
     if (!(whole >= first && whole <= last))
-        throw Error(QStringLiteral("%1 days from today lies outside the years 1 to 9999")
+        throw Error(QStringLiteral("Bugünden %1 gün sonrası 1 ile 9999 yılları arasında değil")
                         .arg(floatToStr(days, fs)));
     return today.addDays(qint64(whole));
 }
@@ -56,8 +56,9 @@ struct Unreadable {
             return message;
         const int more = count - 1;
         return message + QLatin1Char('\n') +
-               (more == 1 ? QStringLiteral("1 more birthday text is not a valid date")
-                          : QStringLiteral("%1 more birthday texts are not valid dates").arg(more));
+               (more == 1
+                    ? QStringLiteral("Tarih olarak okunamayan 1 doğum günü daha var")
+                    : QStringLiteral("Tarih olarak okunamayan %1 doğum günü daha var").arg(more));
     }
 };
 
@@ -183,7 +184,7 @@ void MainWindow::runBirthdayScan() {
 void MainWindow::remind(const QString& birthday, double days) {
     ReminderWindow* reminder = ReminderWindow::instance();
     if (!reminder)
-        throw Error(QStringLiteral("The reminder window is missing"));
+        throw Error(QStringLiteral("Hatırlatma penceresi yok"));
     reminder->nameLabel->setText(customers_->fieldByName(QStringLiteral("Isim"))->asString());
     reminder->birthdayLabel->setText(birthday);
     reminder->daysLabel->setText(floatToStr(days, activeFormat()) + QStringLiteral(" Gün sonra!"));

@@ -4,6 +4,7 @@
 
 #include "controls/Prompts.h"
 #include "data/Dataset.h"
+#include "data/FolderLock.h"
 #include "text/Errors.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ QString MainWindow::dataFolder() const {
     return QDir(dir.isEmpty() ? QDir::currentPath() : dir).absolutePath();
 }
 
-QString MainWindow::runTablesTool(const QStringList& args, const QString& doing) {
+QString MainWindow::runTablesTool(const QStringList& args, const QString& doing,
+                                  const QString& failed) {
     QProgressDialog busy(doing, QString(), 0, 0, this);
     busy.setWindowTitle(QStringLiteral("RavikPro"));
     busy.setWindowModality(Qt::WindowModal);
@@ -68,7 +70,8 @@ QString MainWindow::runTablesTool(const QStringList& args, const QString& doing)
     connect(&tool, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
     tool.start();
     if (!tool.waitForStarted())
-        throw Error(QStringLiteral("%1 çalıştırılamadı: %2").arg(tablesTool(), tool.errorString()));
+        throw Error(QStringLiteral("%1: %2 çalıştırılamadı: %3")
+                        .arg(failed, tablesTool(), tool.errorString()));
     // The window keeps painting while the tool works; the user's input waits.
     if (tool.state() != QProcess::NotRunning)
         wait.exec(QEventLoop::ExcludeUserInputEvents);
@@ -76,16 +79,18 @@ QString MainWindow::runTablesTool(const QStringList& args, const QString& doing)
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     const QString err = toolSaid(tool.readAllStandardError());
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        throw Error(err.isEmpty() ? QStringLiteral("%1 hata verdi (çıkış kodu %2)")
-                                        .arg(tablesTool())
-                                        .arg(tool.exitCode())
-                                  : err);
+        throw Error(failed + QStringLiteral(": ") +
+                    (err.isEmpty() ? QStringLiteral("%1 hata verdi (çıkış kodu %2)")
+                                         .arg(tablesTool())
+                                         .arg(tool.exitCode())
+                                   : err));
     return out;
 }
 
 void MainWindow::backUpTables() {
     customers_->checkBrowseMode(); // what is being typed goes into the backup
-    runTablesTool({QStringLiteral("backup"), dataFolder()}, QStringLiteral("Yedek alınıyor…"));
+    runTablesTool({QStringLiteral("backup"), dataFolder()}, QStringLiteral("Yedek alınıyor…"),
+                  QStringLiteral("Yedek alınamadı"));
     say(QStringLiteral("Yedek alındı (%1).")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
 }
@@ -94,7 +99,8 @@ void MainWindow::restoreFromBackup() {
     customers_->checkBrowseMode();
     const QString dir = dataFolder();
     const QList<Backup> backups = readBackupList(
-        runTablesTool({QStringLiteral("backups"), dir}, QStringLiteral("Yedekler okunuyor…")));
+        runTablesTool({QStringLiteral("backups"), dir}, QStringLiteral("Yedekler okunuyor…"),
+                      QStringLiteral("Yedekler okunamadı")));
     Prompts& prompts = Prompts::instance();
     const QString caption = QStringLiteral("Yedekten Geri Yükle");
     if (backups.isEmpty()) {
@@ -124,10 +130,15 @@ void MainWindow::restoreFromBackup() {
     reminderSettings_->close();
     if (folderHold_)
         folderHold_(false);
-    QString said;
     try {
-        said = runTablesTool({QStringLiteral("restore"), dir, backup.name},
-                             QStringLiteral("Yedek geri yükleniyor…"));
+        // Another counter or program on the folder: said here, in the shop's words.
+        if (!FolderLock(dir, FolderLock::Mode::Exclusive, 0).locked())
+            throw Error(QStringLiteral("Yedek geri yüklenmedi: bu veri klasörü başka bir kasada "
+                                       "ya da başka bir programda açık. Onları kapatıp yeniden "
+                                       "deneyin; tablolar olduğu gibi duruyor"));
+        runTablesTool({QStringLiteral("restore"), dir, backup.name},
+                      QStringLiteral("Yedek geri yükleniyor…"),
+                      QStringLiteral("Yedek geri yüklenemedi"));
     } catch (...) {
         reopenTables();
         throw;
@@ -179,7 +190,8 @@ void MainWindow::exportCustomers() {
     // The dialog asked before replacing a file.
     runTablesTool({QStringLiteral("export"), QLatin1String(kind->option), path,
                    QStringLiteral("--force"), dataFolder()},
-                  QStringLiteral("Müşteriler dışa aktarılıyor…"));
+                  QStringLiteral("Müşteriler dışa aktarılıyor…"),
+                  QStringLiteral("Dışa aktarılamadı"));
     say(QStringLiteral("Müşteriler dışa aktarıldı: %1").arg(path));
 }
 

@@ -10,6 +10,7 @@
 #include "Printing.h"
 #include "SettingsWindow.h"
 #include "WindowScale.h"
+#include "controls/DBGrid.h"
 #include "controls/DBImage.h"
 #include "controls/Prompts.h"
 #include "data/BalanceRule.h"
@@ -18,6 +19,7 @@
 #include "text/Conversions.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
@@ -79,7 +81,9 @@ void MainWindow::buildToolBar(const WindowScale& s) {
         s.place(button, b.left, 2, b.width, 39);
         connect(button, &QToolButton::clicked, this, b.click);
         const QString key = b.key.toString(QKeySequence::NativeText);
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(b.caption, key));
+        // A caption on two lines is one line in its tooltip.
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(QString(b.caption).replace(u'\n', u' '), key));
         button->setAccessibleDescription(QStringLiteral("Kısayol: %1").arg(key));
         // A hidden or disabled button's key does nothing, as a click would not, but says why:
         // nothing else tells a screen reader that the key was refused.
@@ -183,10 +187,16 @@ void MainWindow::deleteCustomer() {
 }
 
 void MainWindow::toggleSearchBox() {
+    QHeaderView* heading = nameList_->horizontalHeader();
     if (searchBox_->isHidden()) {
         searchBox_->show();
+        // The box lies over the list's heading: the rows move down below it, so that it covers
+        // no letter of the first name.
+        heading->setMinimumHeight(searchBox_->geometry().bottom() + 1 - nameList_->y() -
+                                  nameList_->frameWidth());
         return;
     }
+    heading->setMinimumHeight(0);
     // A search out of sight would hide customers with nothing on screen to say so: hiding the
     // box ends the search, and the customer found stays on screen.
     const int row = customers_->currentViewRow();

@@ -280,7 +280,7 @@ int PrintedPages::print(QPagedPaintDevice& device) const {
 
     QPainter painter;
     if (!painter.begin(&device))
-        throw Error(QStringLiteral("Printing could not start: the printer or the file refused"));
+        throw Error(QStringLiteral("Yazdırma başlayamadı: yazıcı ya da dosya kabul etmedi"));
     QPen pen(Qt::black);
     pen.setWidthF(layout.mm(0.2));
     painter.setPen(pen);
@@ -315,7 +315,7 @@ int PrintedPages::print(QPagedPaintDevice& device) const {
                          QStringLiteral("Sayfa %1 / %2").arg(p + 1).arg(pages.size()));
     }
     if (!painter.end())
-        throw Error(QStringLiteral("Printing did not finish: the printer or the file refused"));
+        throw Error(QStringLiteral("Yazdırma bitemedi: yazıcı ya da dosya kabul etmedi"));
     return int(pages.size());
 }
 

@@ -3,10 +3,14 @@
 #include "PrintedPages.h"
 #include "controls/Prompts.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace ravik {
 
@@ -20,6 +24,14 @@ bool printPages(const PrintedPages& pages, QWidget* parent) {
     printer.setDocName(name);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Qt offers the PDF file in the working folder, which is the data folder: a shop keeps its
+    // papers in Documents.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        file->setText(QDir(folder).filePath(name + QStringLiteral(".pdf")));
+    }
     if (Prompts::instance().runModal(&dialog) != QDialog::Accepted)
         return false;
     pages.print(printer);

@@ -76,7 +76,7 @@ ReminderWindow::ReminderWindow(MainWindow* mainWindow) {
     daysLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     daysLabel->move(daysLabelRight_, s(51));
 
-    okButton_ = new QPushButton(Artwork::icon(QStringLiteral("ok")), QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(Artwork::icon(QStringLiteral("ok")), QStringLiteral("Tamam"), this);
     okButton_->setObjectName(QStringLiteral("BitBtn1"));
     okButton_->setDefault(true);
     s.place(okButton_, 136, 176, 75, 25);

@@ -26,7 +26,7 @@ public:
     QLabel* birthdayLabel; // as stored
     QLabel* daysLabel;     // how many days ahead the scan looks
 
-    // "OK".
+    // "Tamam".
     void okClicked();
 
 protected:

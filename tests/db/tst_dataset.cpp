@@ -737,8 +737,8 @@ private slots:
                 mine->post();
                 QFAIL("the post was reported as stored");
             } catch (const TableError& e) {
-                QCOMPARE(e.message(), QString("Table1: Cannot write to %1: the table is in use by "
-                                              "another program")
+                QCOMPARE(e.message(), QString("Table1: %1 dosyasına yazılamadı: tablo başka bir "
+                                              "programca kullanılıyor")
                                           .arg(tt.path("Veri.db")));
             }
             QCOMPARE(mine->state(), Dataset::State::Edit);
@@ -1127,8 +1127,8 @@ private slots:
             t->post();
             QFAIL("the save went through");
         } catch (const TableError& e) {
-            QVERIFY2(e.message().contains("the table file was replaced or removed while the "
-                                          "program ran; restart the program"),
+            QVERIFY2(e.message().contains("tablo dosyası program açıkken değiştirildi ya da "
+                                          "silindi; programı yeniden başlatın"),
                      qPrintable(e.message()));
         }
     }

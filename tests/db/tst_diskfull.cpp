@@ -141,8 +141,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("insert");
-        QTest::newRow("disk full, edit") << SQLITE_FULL << "the disk is full" << false;
-        QTest::newRow("disk full, new customer") << SQLITE_FULL << "the disk is full" << true;
+        QTest::newRow("disk full, edit") << SQLITE_FULL << "disk dolu" << false;
+        QTest::newRow("disk full, new customer") << SQLITE_FULL << "disk dolu" << true;
         QTest::newRow("write error") << SQLITE_IOERR_WRITE << "disk I/O error" << false;
     }
 
@@ -164,8 +164,9 @@ private slots:
             t->post();
             QFAIL("the post was reported as stored");
         } catch (const TableError& e) {
-            QCOMPARE(e.message(),
-                     QString("Table1: Cannot write to %1: %2").arg(tt.path("Veri.db"), reason));
+            QCOMPARE(
+                e.message(),
+                QString("Table1: %1 dosyasına yazılamadı: %2").arg(tt.path("Veri.db"), reason));
         }
         QCOMPARE(t->state(), insert ? Dataset::State::Insert : Dataset::State::Edit);
         QCOMPARE(t->fieldByName("Isim")->asString(), QString("Cem Yıldız"));

@@ -103,14 +103,12 @@ private slots:
         qToBigEndian<quint16>(9000, hugeJpeg.data() + frame + 5);
         qToBigEndian<quint16>(9000, hugeJpeg.data() + frame + 7);
         QTest::newRow("jpeg of 9000 x 9000")
-            << hugeJpeg
-            << "The picture is too large: 9000 × 9000 pixels, at most 256 MB once decoded";
+            << hugeJpeg << "Resim çok büyük: 9000 × 9000 nokta; açıldığında en çok 256 MB olabilir";
         QTest::newRow("text") << QByteArray("just some text, not a picture")
                               << "Bitmap image is not valid";
         QTest::newRow("unknown info header") << badInfo << "Bitmap image is not valid";
         QTest::newRow("no width") << noWidth << "Bitmap image is not valid";
-        const QString large =
-            "The picture is too large: %1 × %1 pixels, at most 256 MB once decoded";
+        const QString large = "Resim çok büyük: %1 × %1 nokta; açıldığında en çok 256 MB olabilir";
         QTest::newRow("8200 x 8200") << tooLarge << large.arg(8200);
         QTest::newRow("100000 x 100000") << absurd << large.arg(100000);
         QTest::newRow("100000 x 100000 run-length coded") << absurdRle << large.arg(100000);

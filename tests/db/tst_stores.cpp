@@ -423,8 +423,8 @@ private slots:
                  QString());
         const QString tooLong = runTables(p, {"copy", card.dir.path(), serverDir.path()});
         QVERIFY2(tooLong.contains("customer 3 (" + QString(51, QChar(u'ş')) +
-                                  "): Table1: Field 'Isim' holds 51 characters, more than the 50 "
-                                  "it takes"),
+                                  "): Table1: 'Isim' alanında 51 karakter var, alabileceği 50 "
+                                  "karakterden fazla"),
                  qPrintable(tooLong));
         QCOMPARE(p.exitCode(), 1);
         // A fee stored as a text: the server keeps amounts only, and 0 would lose it.
@@ -432,8 +432,8 @@ private slots:
                            "INSERT INTO Veri (Isim, Ucret) VALUES ('Deniz', 'on lira')"}),
                  QString());
         const QString text = runTables(p, {"copy", card.dir.path(), serverDir.path()});
-        QVERIFY2(text.contains("customer 4 (Deniz): Table1: Field 'Ucret' holds the text 'on "
-                               "lira', not an amount"),
+        QVERIFY2(text.contains("customer 4 (Deniz): Table1: 'Ucret' alanında tutar değil 'on "
+                               "lira' yazısı var"),
                  qPrintable(text));
         QCOMPARE(p.exitCode(), 1);
         // Into table files the text goes as it is.

@@ -43,8 +43,7 @@ private slots:
         QTest::addColumn<QStringList>("setup"); // SQL; "garbage" writes a file that is no database
         QTest::addColumn<QString>("error");     // %1: the folder
         QTest::newRow("missing file") << "Veri.db" << QStringList{}
-                                      << "Table1: Cannot open table file %1/Veri.db: the file "
-                                         "does not exist";
+                                      << "Table1: Tablo dosyası %1/Veri.db açılamadı: dosya yok";
         QTest::newRow("missing field") << "Veri.db" << QStringList{customerSql("Bag1", "")}
                                        << "Table1: Field 'Bag1' not found";
         QTest::newRow("wrong type")
@@ -58,38 +57,37 @@ private slots:
             << "Table1: Type mismatch for field 'Resim', expecting: Graphic actual: String";
         QTest::newRow("no table inside")
             << "Veri.db" << QStringList{"CREATE TABLE Other (x)"}
-            << "Table1: Cannot open table file %1/Veri.db: it holds no table named Veri";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: içinde Veri adlı tablo yok";
         QTest::newRow("not a database")
             << "Veri.db" << QStringList{"garbage"}
-            << "Table1: Cannot open table file %1/Veri.db: file is not a database";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: file is not a database";
         // Hostile files: each one clear error naming the file, and the file left as it was.
         QTest::newRow("zero bytes")
             << "Veri.db" << QStringList{"bytes 0"}
-            << "Table1: Cannot open table file %1/Veri.db: it holds no table named Veri";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: içinde Veri adlı tablo yok";
         QTest::newRow("random bytes")
             << "Veri.db" << QStringList{"random 8192"}
-            << "Table1: Cannot open table file %1/Veri.db: file is not a database";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: file is not a database";
         QTest::newRow("cut in the header")
             << "Veri.db" << QStringList{"truncate 50"}
-            << "Table1: Cannot open table file %1/Veri.db: database disk image is malformed";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: database disk image is malformed";
         QTest::newRow("cut after the first page")
             << "Veri.db" << QStringList{"truncate 4100"}
-            << "Table1: Cannot open table file %1/Veri.db: database disk image is malformed";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: database disk image is malformed";
         QTest::newRow("cut in the middle")
             << "Veri.db" << QStringList{"truncate half"}
-            << "Table1: Cannot open table file %1/Veri.db: database disk image is malformed";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: database disk image is malformed";
         QTest::newRow("a folder of that name")
             << "Veri.db" << QStringList{"folder"}
-            << "Table1: Cannot open table file %1/Veri.db: the file cannot be read";
-        QTest::newRow("a symlink loop")
-            << "Veri.db" << QStringList{"loop"}
-            << "Table1: Cannot open table file %1/Veri.db: the file does not exist";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: dosya okunamıyor";
+        QTest::newRow("a symlink loop") << "Veri.db" << QStringList{"loop"}
+                                        << "Table1: Tablo dosyası %1/Veri.db açılamadı: dosya yok";
         QTest::newRow("an old Paradox table under the name")
             << "Veri.db" << QStringList{"paradox"}
-            << "Table1: Cannot open table file %1/Veri.db: file is not a database";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: file is not a database";
         QTest::newRow("locked by another program")
             << "Veri.db" << QStringList{"locked"}
-            << "Table1: Cannot open table file %1/Veri.db: the table is in use by another program";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: tablo başka bir programca kullanılıyor";
         QTest::newRow("settings without Gun")
             << "Ayar.db"
             << QStringList{"CREATE TABLE Ayar (Konu VARCHAR(100), Uyari VARCHAR(255), Aktif "
@@ -184,8 +182,8 @@ private slots:
                                         << "refused: Table1: Cannot modify a read-only dataset";
         QTest::newRow("read-only folder")
             << "folder"
-            << "refused: Table1: Cannot write to %1: the folder of the table cannot be written "
-               "to (still in edit)";
+            << "refused: Table1: %1 dosyasına yazılamadı: tablonun klasörüne yazılamıyor "
+               "(still in edit)";
     }
 
     void readOnlyPlaces() {

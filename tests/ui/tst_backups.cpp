@@ -112,7 +112,9 @@ private slots:
             w.restoreFromBackup();
             QFAIL("the restore went ahead under another program");
         } catch (const Error& e) {
-            QVERIFY2(e.message().contains("RavikPro"), qPrintable(e.message()));
+            QVERIFY2(
+                e.message().startsWith("Yedek geri yüklenmedi: bu veri klasörü başka bir kasada"),
+                qPrintable(e.message()));
         }
         QVERIFY(w.customers()->isActive());
         QCOMPARE(w.customers()->recordCount(), 2);

@@ -193,7 +193,7 @@ private slots:
                            "Yil|1980",       "Bos|  .  .    ", "Eda|15.06.2000"}
             << QStringList{"Ali|15.06.1980|0 Gün sonra!", "Cem|15.06.1970|0 Gün sonra!",
                            "Eda|15.06.2000|0 Gün sonra!"}
-            << "'31.02.1980' is not a valid date\n2 more birthday texts are not valid dates."
+            << "'31.02.1980' is not a valid date\nTarih olarak okunamayan 2 doğum günü daha var."
             << "Bad";
         QTest::newRow("one unreadable text")
             << june15 << QVariant(0.0) << QStringList{"Ali|1980", "Cem|15.06.1970"}
@@ -201,18 +201,19 @@ private slots:
             << "Ali";
         QTest::newRow("two unreadable texts")
             << june15 << QVariant(0.0) << QStringList{"Ali|x", "Cem|32.01.1970", "Dan|-"}
-            << QStringList{} << "'x' is not a valid date\n1 more birthday text is not a valid date."
+            << QStringList{}
+            << "'x' is not a valid date\nTarih olarak okunamayan 1 doğum günü daha var."
             << "Ali";
         QTest::newRow("empty table")
             << june15 << QVariant(0.0) << QStringList{} << QStringList{} << ""
             << "";
         QTest::newRow("beyond the year 9999: no walk")
             << june15 << QVariant(3e6) << QStringList{"Ali|15.06.1980", "Berk|15.06.1980"}
-            << QStringList{} << "3000000 days from today lies outside the years 1 to 9999."
+            << QStringList{} << "Bugünden 3000000 gün sonrası 1 ile 9999 yılları arasında değil."
             << "Ali";
         QTest::newRow("before the year 1: no walk")
             << june15 << QVariant(-740000.5) << QStringList{"Ali|15.06.1980", "Berk|-"}
-            << QStringList{} << "-740000,5 days from today lies outside the years 1 to 9999."
+            << QStringList{} << "Bugünden -740000,5 gün sonrası 1 ile 9999 yılları arasında değil."
             << "Ali";
     }
 

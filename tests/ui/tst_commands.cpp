@@ -4,6 +4,7 @@
 #include "text/ActiveSettings.h"
 #include "ui/MainWindow.h"
 #include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
 #include "ui/controls/DBMemo.h"
 #include "ui/controls/DatePicker.h"
 
@@ -261,8 +262,20 @@ private slots:
         MainWindow mainWindow(tt.dir.path());
         auto* box = mainWindow.findChild<QLineEdit*>("Edit1");
         QVERIFY(box->isHidden());
+        auto* grid = mainWindow.findChild<DBGrid*>("DBGrid1");
+        // Where the rows begin, below the list's heading.
+        const auto firstRowTop = [&] {
+            return grid->viewport()->mapTo(&mainWindow, QPoint(0, 0)).y();
+        };
+        const int rowTop = firstRowTop();
         mainWindow.toggleSearchBox();
         QVERIFY(!box->isHidden());
+        // The first name shows whole below the box.
+        QCoreApplication::processEvents();
+        QVERIFY2(
+            firstRowTop() > box->geometry().bottom(),
+            qPrintable(
+                QString("row at %1, box to %2").arg(firstRowTop()).arg(box->geometry().bottom())));
         box->setText("b");
         mainWindow.customers()->next();
         QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Bora"));
@@ -271,6 +284,8 @@ private slots:
         QVERIFY(box->isHidden());
         QCOMPARE(mainWindow.customers()->recordCount(), 4);
         QCOMPARE(mainWindow.customers()->fieldByName("Isim")->asString(), QString("Bora"));
+        QCoreApplication::processEvents();
+        QCOMPARE(firstRowTop(), rowTop);
         mainWindow.toggleSearchBox();
         QCOMPARE(box->text(), QString());
         QCOMPARE(mainWindow.customers()->recordCount(), 4);

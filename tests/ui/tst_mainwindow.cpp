@@ -3,9 +3,9 @@
 
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
-#include "ui/WindowScale.h"
 #include "ui/PictureViewer.h"
 #include "ui/ReminderWindow.h"
+#include "ui/WindowScale.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBImage.h"
@@ -37,13 +37,13 @@ private slots:
         QTest::addColumn<QString>("error");   // %1: the folder
         QTest::newRow("no customer table")
             << "Veri.db" << QStringList{}
-            << "Table1: Cannot open table file %1/Veri.db: the file does not exist";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: dosya yok";
         QTest::newRow("no tables at all")
             << "Veri.db Ayar.db" << QStringList{}
-            << "Table1: Cannot open table file %1/Veri.db: the file does not exist";
+            << "Table1: Tablo dosyası %1/Veri.db açılamadı: dosya yok";
         QTest::newRow("no settings table")
             << "Ayar.db" << QStringList{}
-            << "Table2: Cannot open table file %1/Ayar.db: the file does not exist";
+            << "Table2: Tablo dosyası %1/Ayar.db açılamadı: dosya yok";
         QTest::newRow("a field missing") << "" << QStringList{"ALTER TABLE Veri DROP COLUMN Bag1"}
                                          << "Table1: Field 'Bag1' not found";
     }
@@ -305,10 +305,14 @@ private slots:
         const struct {
             const char* button;
             QString tip;
-        } tips[] = {{"SpeedButton1", "Yeni Ekle (Ctrl+N)"},     {"SpeedButton5", "Sil (F8)"},
-                    {"SpeedButton2", "Bul (Ctrl+F)"},           {"SpeedButton6", "Ayarlar (F4)"},
-                    {"SpeedButton8", "Kimin Doğum Günü? (F5)"}, {"SpeedButton3", "Kaydet (Ctrl+S)"},
-                    {"SpeedButton4", "Vazgeç (Ctrl+G)"}};
+        } tips[] = {{"SpeedButton1", "Yeni Ekle (Ctrl+N)"},
+                    {"SpeedButton5", "Sil (F8)"},
+                    {"SpeedButton2", "Bul (Ctrl+F)"},
+                    {"SpeedButton6", "Ayarlar (F4)"},
+                    {"SpeedButton8", "Kimin Doğum Günü? (F5)"},
+                    {"SpeedButton3", "Kaydet (Ctrl+S)"},
+                    {"SpeedButton4", "Vazgeç (Ctrl+G)"},
+                    {"SpeedButton9", "Yaklaşan Doğum Günleri (F7)"}};
         for (const auto& t : tips)
             QCOMPARE(mainWindow.findChild<QAbstractButton*>(t.button)->toolTip(), t.tip);
         QAccessibleInterface* heading =
@@ -319,6 +323,7 @@ private slots:
             QAccessible::queryAccessibleInterface(reminder.findChild<QWidget*>("Image1"));
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY(!picture->text(QAccessible::Name).isEmpty());
+        QCOMPARE(reminder.findChild<QAbstractButton*>("BitBtn1")->text(), QString("Tamam"));
     }
 
     // The tool-bar commands from the keyboard; a hidden button's key does nothing, and no

@@ -379,8 +379,8 @@ private slots:
             mainWindow.saveCustomer();
             QFAIL("saved");
         } catch (const Error& e) {
-            QCOMPARE(e.message(), QString("Table1: Field 'Resim' is too large to store: 5000 "
-                                          "bytes, the table takes at most 4000 bytes"));
+            QCOMPARE(e.message(), QString("Table1: 'Resim' alanı saklanamayacak kadar büyük: 5000 "
+                                          "bayt, tablo en çok 4000 bayt alır"));
         }
         QCOMPARE(mainWindow.customers()->state(), Dataset::State::Edit);
         QCOMPARE(look(mainWindow), QString("editing"));
@@ -511,8 +511,8 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(data);
         shownErrors();
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(shownErrors(), QStringList{"The picture is too large: 8200 × 8200 pixels, at "
-                                            "most 256 MB once decoded."});
+        QCOMPARE(shownErrors(), QStringList{"Resim çok büyük: 8200 × 8200 nokta; açıldığında en "
+                                            "çok 256 MB olabilir."});
         QCOMPARE(box->picture().size(), QSize(12, 8));
         QCOMPARE(f.mainWindow->customers()->state(), Dataset::State::Browse);
     }

@@ -9,11 +9,14 @@
 #include "ui/MainWindow.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace ravik;
@@ -175,7 +178,7 @@ private slots:
         MainWindow mainWindow(tt.dir.path());
         mainWindow.show();
         const QString pdf = out_.filePath("gercek-pencere.pdf");
-        QString seen;
+        QString seen, offered;
         QTimer driver;
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, &driver, [&] {
@@ -190,6 +193,7 @@ private slots:
                 dialog->reject();
                 return;
             }
+            offered = file->text();
             file->setText(pdf);
             buttons->button(QDialogButtonBox::Ok)->click();
         });
@@ -203,6 +207,14 @@ private slots:
         mainWindow.printCard();
         Prompts::instance().setScripted(true);
         QVERIFY2(!seen.isEmpty(), "no print dialog came");
+        // The PDF file is offered in Documents (the home folder without one), not beside the
+        // tables.
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(documents).isDir())
+            documents = QDir::homePath();
+        QVERIFY2(offered.startsWith(documents + "/") && offered.endsWith(".pdf") &&
+                     !offered.startsWith(tt.dir.path()),
+                 qPrintable(offered));
         const QStringList pages = pagesOf(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains("Gülşen Öztürk"));
