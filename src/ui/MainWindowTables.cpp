@@ -84,6 +84,16 @@ QString MainWindow::runTablesTool(const QStringList& args, const QString& doing,
                                          .arg(tablesTool())
                                          .arg(tool.exitCode())
                                    : err));
+    // Done, with a word to heed (an amount exported as a text, a backup dated ahead): said, not
+    // dropped.
+    QStringList warnings;
+    for (const QString& line : err.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("warning: ")))
+            warnings << line.mid(9);
+    if (!warnings.isEmpty())
+        Prompts::instance().message(this, QStringLiteral("RavikPro"),
+                                    QStringLiteral("İş bitti; şunlara dikkat edin:\n") +
+                                        warnings.join(QLatin1Char('\n')));
     return out;
 }
 

@@ -121,6 +121,27 @@ private slots:
         QVERIFY(!QDir(tt.dir.path() + "/Kenara").exists());
     }
 
+    // What the tool warns of on the way is shown, not dropped: here an amount that is a text.
+    void exportWarningShown() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe"});
+        tt.sql("Veri.db", {"UPDATE Veri SET Ucret = 'on lira' WHERE Id = 1"});
+        MainWindow w(tt.dir.path());
+        QTemporaryDir out;
+        Prompts::instance().queueFile(out.filePath("liste.csv"));
+        w.exportCustomers();
+        const auto asked = Prompts::instance().takeAsked();
+        QStringList messages;
+        for (const auto& a : asked)
+            if (a.kind == "message" || a.kind == "error")
+                messages << a.kind + ": " + a.text;
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("message: İş bitti; şunlara dikkat edin:\n") &&
+                     messages[0].contains("'on lira'"),
+                 qPrintable(messages[0]));
+        QVERIFY(QFileInfo::exists(out.filePath("liste.csv")));
+    }
+
     void restoreWithoutBackups() {
         UiTables tt;
         tt.addCustomers({"Ayşe"});
