@@ -103,6 +103,7 @@ void MainWindow::buildPages(const WindowScale& s) {
     const auto portrait = [&](const char* name, const char* art) {
         auto* picture = new ArtPicture(QLatin1String(art), ArtPicture::Fit::Stretch, {}, general);
         picture->setObjectName(QLatin1String(name));
+        picture->setAccessibleName(QStringLiteral("Resim yok"));
         s.place(picture, 368, 24, 113, 129);
         return picture;
     };

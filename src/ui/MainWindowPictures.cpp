@@ -21,6 +21,7 @@ namespace ravik {
 
 void MainWindow::buildPictureMenu() {
     pictureMenu_ = named<QMenu>(this, "PopupMenu1");
+    pictureMenu_->setAccessibleName(QStringLiteral("Resim komutları"));
     const struct {
         const char* name;
         QString caption;
@@ -38,7 +39,8 @@ void MainWindow::buildPictureMenu() {
     // the menu opens at the picture's corner.
     auto* pictureKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(pictureKey, &QShortcut::activated, this, [this] {
-        Prompts::instance().popup(pictureMenu_, portrait_->mapToGlobal(QPoint(0, 0)));
+        Prompts::instance().popup(pictureMenu_, portrait_->mapToGlobal(QPoint(0, 0)),
+                                  Prompts::FirstItem::Selected);
     });
     pictureDialog_ = new OpenPictureDialog(this);
     pictureDialog_->setObjectName(QStringLiteral("OpenPictureDialog1"));

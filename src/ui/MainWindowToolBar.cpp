@@ -127,8 +127,11 @@ void MainWindow::buildToolBar(const WindowScale& s) {
     QStringList described;
     for (const auto& m : more) {
         const QString key = m.key.toString(QKeySequence::NativeText);
-        // The key shows in the menu's own column; the shortcut below is the one that acts.
-        QAction* action = moreMenu_->addAction(m.caption + QLatin1Char('\t') + key);
+        // The key shows in the menu's own column, and a screen reader says it apart from the
+        // name; the window's shortcut below is the one that acts while the menu is closed.
+        QAction* action = moreMenu_->addAction(m.caption);
+        action->setShortcut(m.key);
+        action->setShortcutContext(Qt::WidgetShortcut);
         action->setObjectName(QLatin1String(m.name));
         connect(action, &QAction::triggered, this, m.click);
         connect(new QShortcut(m.key, this), &QShortcut::activated, this, m.click);
@@ -136,6 +139,7 @@ void MainWindow::buildToolBar(const WindowScale& s) {
     }
     const QString moreKey = QKeySequence(Qt::Key_F10).toString(QKeySequence::NativeText);
     moreButton_->setAccessibleName(QStringLiteral("Diğer komutlar"));
+    moreMenu_->setAccessibleName(QStringLiteral("Diğer komutlar"));
     moreButton_->setToolTip(QStringLiteral("Diğer komutlar (%1): %2")
                                 .arg(moreKey, described.join(QStringLiteral(", "))));
 }
@@ -231,8 +235,8 @@ void MainWindow::remindOfBirthdays() {
 }
 
 void MainWindow::showMoreCommands() {
-    Prompts::instance().popup(moreMenu_,
-                              moreButton_->mapToGlobal(QPoint(0, moreButton_->height())));
+    Prompts::instance().popup(moreMenu_, moreButton_->mapToGlobal(QPoint(0, moreButton_->height())),
+                              Prompts::FirstItem::Selected);
 }
 
 void MainWindow::showDebtors() {

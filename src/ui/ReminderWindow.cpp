@@ -83,6 +83,8 @@ ReminderWindow::ReminderWindow(MainWindow* mainWindow) {
     connect(okButton_, &QPushButton::clicked, this, &ReminderWindow::okClicked);
 
     picture_ = new DBImage(this);
+    Accessibility::setRole(picture_, QAccessible::Graphic);
+    picture_->setAccessibleName(QStringLiteral("Müşterinin resmi"));
     picture_->setObjectName(QStringLiteral("DBImage1"));
     picture_->setFrameStyle(QFrame::Box | QFrame::Plain);
     picture_->setLineWidth(1);

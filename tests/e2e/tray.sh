@@ -100,7 +100,7 @@ done
 xdotool windowactivate --sync "$win"
 xdotool key ctrl+r
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Down Down Return               # from the first item, selected: Göster
 viewer=$(wait_window Resim)
 xdotool windowactivate --sync "$win"
 xdotool key F4

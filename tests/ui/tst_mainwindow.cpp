@@ -14,6 +14,8 @@
 #include <QAccessible>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 
 using namespace ravik;
 
@@ -294,6 +296,67 @@ private slots:
         }
         QCOMPARE(mainWindow.findChild<QWidget*>("DBEdit4")->accessibleName(),
                  QString("Doğum Günü"));
+    }
+
+    // Names a screen reader reads: no literal tab and key in a menu item's name (the key is said
+    // apart), named menus and pictures, and a menu opened from the keyboard stands on its first
+    // item.
+    void namesAScreenReaderSays() {
+        UiTables tt;
+        MainWindow mainWindow(tt.dir.path());
+        ReminderWindow reminder(&mainWindow);
+        QAccessibleInterface* picture =
+            QAccessible::queryAccessibleInterface(reminder.findChild<QWidget*>("DBImage1"));
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), QString("Müşterinin resmi"));
+        for (const char* face : {"Image1", "Image2", "Image3"})
+            QCOMPARE(mainWindow.findChild<QWidget*>(face)->accessibleName(), QString("Resim yok"));
+
+        const struct {
+            const char* menu;
+            QString name;
+            QStringList items;
+            QStringList keys;
+        } menus[] = {
+            {"PopupMenu2",
+             "Diğer komutlar",
+             {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…"},
+             {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D"}},
+            {"PopupMenu1", "Resim komutları", {"Resim Ekle", "Resim Sil", "Göster"}, {"", "", ""}},
+        };
+        for (const auto& m : menus) {
+            auto* menu = mainWindow.findChild<QMenu*>(m.menu);
+            QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+            QCOMPARE(tree->text(QAccessible::Name), m.name);
+            QCOMPARE(tree->childCount(), int(m.items.size()));
+            for (int i = 0; i < tree->childCount(); ++i) {
+                QCOMPARE(tree->child(i)->text(QAccessible::Name), m.items[i]);
+                QCOMPARE(tree->child(i)->text(QAccessible::Accelerator), m.keys[i]);
+            }
+        }
+
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        QString standing = "none";
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!open || !open->isVisible() || !open->activeAction())
+                return;
+            watch.stop();
+            standing = open->activeAction()->objectName();
+            open->close();
+        });
+        watch.start(10);
+        QTimer::singleShot(5000, &mainWindow, [] {
+            if (QWidget* w = QApplication::activePopupWidget())
+                w->close();
+        });
+        Prompts::instance().setScripted(false);
+        QTest::keyClick(mainWindow.windowHandle(), Qt::Key_F10);
+        Prompts::instance().setScripted(true);
+        QCOMPARE(standing, QString("Alacaklar1"));
+        mainWindow.close();
     }
 
     // What the bridge test cannot reach without a birthday today: the reminder's heading and

@@ -170,7 +170,10 @@ void DBImage::contextMenuEvent(QContextMenuEvent* event) {
         return;
     const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                   : mapToGlobal(QPoint(0, 0));
-    Prompts::instance().popup(popupMenu_, at);
+    Prompts::instance().popup(popupMenu_, at,
+                              event->reason() == QContextMenuEvent::Mouse
+                                  ? Prompts::FirstItem::None
+                                  : Prompts::FirstItem::Selected);
 }
 
 void DBImage::paintEvent(QPaintEvent* event) {

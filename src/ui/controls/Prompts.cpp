@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace ravik {
 
@@ -152,10 +153,13 @@ int Prompts::choose(QWidget* parent, const QString& caption, const QString& labe
     return int(items.indexOf(dialog.textValue()));
 }
 
-void Prompts::popup(QMenu* menu, const QPoint& at) {
+void Prompts::popup(QMenu* menu, const QPoint& at, FirstItem first) {
     asked.append({QStringLiteral("menu"), menu->objectName(),
                   QStringLiteral("%1,%2").arg(at.x()).arg(at.y())});
     if (!scripted_) {
+        // Once the menu shows: exec() itself starts with no item selected.
+        if (first == FirstItem::Selected && !menu->actions().isEmpty())
+            QTimer::singleShot(0, menu, [menu] { menu->setActiveAction(menu->actions().first()); });
         menu->exec(at);
         return;
     }

@@ -48,8 +48,10 @@ public:
     int choose(QWidget* parent, const QString& caption, const QString& label,
                const QStringList& items);
     // Opens a popup menu with its top-left corner at the screen point and returns when it has
-    // closed (its chosen action has run).
-    void popup(QMenu* menu, const QPoint& at);
+    // closed (its chosen action has run). Opened from the keyboard, its first item is selected,
+    // so that a screen reader says where the user stands.
+    enum class FirstItem { None, Selected };
+    void popup(QMenu* menu, const QPoint& at, FirstItem first = FirstItem::None);
     // Shows a dialog modally and returns its result.
     int runModal(QDialog* dialog);
     // Tests may run modal dialogs themselves (show, drive, close) instead of exec().
