@@ -211,9 +211,10 @@ QString spreadsheetSafe(const QString& text) {
 void warnOfAmountTexts(const Dataset& t) {
     for (const Field* f : t.fields())
         if (!f->isCalculated() && f->holdsText())
-            complain(QStringLiteral("ravikpro-tables: warning: customer %1 (%2): %3 holds the "
-                                    "text '%4', not an amount; it is exported as that text, "
-                                    "with no balance")
+            // Shown by the window's "Dışa Aktar…" too: in the shop's words.
+            complain(QStringLiteral("ravikpro-tables: warning: müşteri %1 (%2): %3 alanında "
+                                    "tutar değil '%4' yazısı var; yazı olarak aktarıldı, kalanı "
+                                    "boş")
                          .arg(t.fieldByName(QStringLiteral("Id"))->asString(),
                               t.fieldByName(QStringLiteral("Isim"))->asString(), f->fieldName(),
                               f->asString()));

@@ -56,16 +56,6 @@ int firstEmptyYearPosition(const QString& filled) {
     return -1;
 }
 
-bool isDayAndMonthOnly(const QString& filled) {
-    const auto hasDigit = [&](int from, int to) {
-        for (int i = from; i < to && i < filled.size(); ++i)
-            if (isDigit(filled.at(i)))
-                return true;
-        return false;
-    };
-    return hasDigit(0, 2) && hasDigit(3, 5) && !hasDigit(kBirthdayYearStart, kBirthdayLength);
-}
-
 namespace {
 
 // The day and month of a text that tells no year ("29.02", "29.02.    "), in the short date
@@ -88,6 +78,10 @@ std::optional<std::pair<int, int>> dayAndMonthAlone(const QString& text, const F
 }
 
 } // namespace
+
+bool tellsNoYear(const QString& text, const FormatSettings& fs) {
+    return dayAndMonthAlone(text, fs).has_value();
+}
 
 QDate strToBirthday(const QString& text, const FormatSettings& fs) {
     try {

@@ -40,8 +40,8 @@ std::optional<QDate> readBirthdayAsTold(const QString& stored, const FormatSetti
 
 // The first year position that holds no digit, or -1 when the year is complete.
 int firstEmptyYearPosition(const QString& filled);
-// Whether a filled-in text gives a day and a month and no year at all, as a customer who tells
-// no year does. Such a birthday reads as a date of the current year.
-bool isDayAndMonthOnly(const QString& filled);
+// Whether a text gives a day and a month and no year at all ("15.06", "15.06.    "), as a
+// customer who tells no year does. Such a birthday reads as a date of the current year.
+bool tellsNoYear(const QString& text, const FormatSettings& fs);
 
 } // namespace ravik

@@ -11,10 +11,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -181,13 +179,10 @@ void MainWindow::exportCustomers() {
     QStringList filters;
     for (const auto& k : kinds)
         filters << k.filter;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
     QString filter = filters.first();
-    QString path =
-        Prompts::instance().saveFile(this, QStringLiteral("Dışa Aktar"), filters, &filter,
-                                     QDir(folder).filePath(QStringLiteral("Müşteriler.xlsx")));
+    QString path = Prompts::instance().saveFile(
+        this, QStringLiteral("Dışa Aktar"), filters, &filter,
+        QDir(Prompts::papersFolder()).filePath(QStringLiteral("Müşteriler.xlsx")));
     if (path.isEmpty())
         return;
     // The name's own ending decides; without one, the filter chosen does.

@@ -4,13 +4,11 @@
 #include "controls/Prompts.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace ravik {
 
@@ -26,12 +24,8 @@ bool printPages(const PrintedPages& pages, QWidget* parent) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     // Qt offers the PDF file in the working folder, which is the data folder: a shop keeps its
     // papers in Documents.
-    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            folder = QDir::homePath();
-        file->setText(QDir(folder).filePath(name + QStringLiteral(".pdf")));
-    }
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(QDir(Prompts::papersFolder()).filePath(name + QStringLiteral(".pdf")));
     if (Prompts::instance().runModal(&dialog) != QDialog::Accepted)
         return false;
     pages.print(printer);

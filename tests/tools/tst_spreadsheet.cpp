@@ -199,7 +199,8 @@ class TestSpreadsheet : public QObject {
                          __LINE__);
         // The fee stored as a text is said, naming its customer.
         const QString said = QString::fromUtf8(p.readAllStandardError());
-        if (!said.contains("warning: customer 5 (Kerem Aydın): Ucret holds the text 'on lira'"))
+        if (!said.contains("warning: müşteri 5 (Kerem Aydın): Ucret alanında tutar değil 'on lira' "
+                           "yazısı var"))
             QTest::qFail(qPrintable("no warning of the fee 'on lira': " + said), __FILE__,
                          __LINE__);
         return file;

@@ -186,9 +186,10 @@ void DBEdit::handOver() {
     Field* f = field();
     try {
         if (birthday_) {
-            const QString filled = fillBirthdayTemplate(content(), activeFormat().dateSeparator);
+            const FormatSettings& fs = activeFormat();
+            const QString filled = fillBirthdayTemplate(content(), fs.dateSeparator);
             // Many customers give the day and month alone: that is a birthday too.
-            if (firstEmptyYearPosition(filled) >= 0 && !isDayAndMonthOnly(filled))
+            if (firstEmptyYearPosition(filled) >= 0 && !tellsNoYear(filled, fs))
                 throw ConvertError(
                     QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
             f->setAsString(filled);

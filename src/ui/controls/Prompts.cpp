@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace ravik {
@@ -134,6 +135,11 @@ QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString
         return {};
     *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
+}
+
+QString Prompts::papersFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 int Prompts::choose(QWidget* parent, const QString& caption, const QString& label,

@@ -44,6 +44,9 @@ public:
     // cancelled. `selectedFilter` starts the dialog and takes the filter confirmed.
     QString saveFile(QWidget* parent, const QString& caption, const QStringList& filters,
                      QString* selectedFilter, const QString& startFile);
+    // Where a file the shop keeps (an export, a printed PDF) is offered: Documents, or the home
+    // folder without one. Never the data folder, the program's working folder.
+    static QString papersFolder();
     // One of `items`, from a list; -1 when cancelled.
     int choose(QWidget* parent, const QString& caption, const QString& label,
                const QStringList& items);
