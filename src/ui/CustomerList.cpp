@@ -4,6 +4,8 @@
 #include "PrintedPages.h"
 #include "Printing.h"
 #include "WindowScale.h"
+#include "controls/QuietTableView.h"
+#include "controls/SpokenLine.h"
 #include "data/Dataset.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
@@ -14,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 
 namespace ravik {
 
@@ -68,7 +69,7 @@ CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QS
     resize(s(width), s(height));
 
     column_ = new QVBoxLayout(this);
-    table_ = new QTableView(this);
+    table_ = new QuietTableView(this);
     table_->setObjectName(QStringLiteral("ListView1"));
     table_->setAccessibleName(title);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -90,9 +91,12 @@ CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QS
     column_->addWidget(table_, 1);
 
     auto* bottom = new QHBoxLayout;
-    foot_ = new QLabel(this);
+    // The count is spoken as the list is filled anew.
+    foot_ = new SpokenLine(this);
     foot_->setObjectName(QStringLiteral("Label2"));
     foot_->setWordWrap(true);
+    said_ = new SpokenLine(this);
+    said_->setObjectName(QStringLiteral("Message"));
     goButton_ = new QPushButton(QStringLiteral("Git"), this);
     goButton_->setObjectName(QStringLiteral("Button1"));
     printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
@@ -106,6 +110,7 @@ CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QS
     for (QPushButton* b : {goButton_, printButton_, closeButton_})
         b->setAutoDefault(false);
     bottom->addWidget(foot_, 1);
+    bottom->addWidget(said_);
     bottom->addWidget(goButton_);
     bottom->addWidget(printButton_);
     bottom->addWidget(closeButton_);
@@ -146,7 +151,8 @@ QStringList CustomerList::shownCells(int row) const {
 void CustomerList::showEntries(const QString& foot) {
     gone_.clear();
     model_->reset();
-    foot_->setText(foot);
+    said_->say({});
+    foot_->say(foot);
     if (entryCount() > 0)
         table_->setCurrentIndex(model_->index(0, 0));
 }
@@ -177,7 +183,8 @@ void CustomerList::goToCustomer() {
 }
 
 void CustomerList::printList() {
-    printPages(pages(), this);
+    // A printer gives no sign on screen: the window says it is done.
+    said_->say(printPages(pages(), this) ? QStringLiteral("Liste yazdırıldı.") : QString());
 }
 
 void CustomerList::keyPressEvent(QKeyEvent* event) {

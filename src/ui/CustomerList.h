@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace ravik {
 
 class PrintedPages;
+class SpokenLine;
 class MainWindow;
 
 // A column of a customer list.
@@ -57,7 +58,7 @@ protected:
     MainWindow* mainWindow_;
     QVBoxLayout* column_; // the window's rows: the table, then the foot
     QTableView* table_;
-    QLabel* foot_; // the foot
+    SpokenLine* foot_; // the foot
     QPushButton* goButton_;
     QPushButton* printButton_;
     QPushButton* closeButton_;
@@ -70,6 +71,7 @@ private:
 
     std::vector<ListColumn> columns_;
     Model* model_;
+    SpokenLine* said_; // what a command did, where nothing else shows it
     // Customers found deleted elsewhere since the list was filled.
     std::set<qint64> gone_;
 };

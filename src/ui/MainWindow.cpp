@@ -72,6 +72,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     s.place(searchBox_, 13, 47, 137, 21);
     searchWidth_ = searchBox_->width();
     searchBox_->hide();
+    searchBox_->installEventFilter(this);
     lostNotice_ = named<QLabel>(this, "LostNotice");
     Accessibility::setRole(lostNotice_, QAccessible::AlertMessage);
     lostNotice_->setWordWrap(true);
@@ -90,10 +91,15 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     connect(customers_, &Dataset::afterCancel, this, &MainWindow::editingEnded);
     // A deleted record leaves nothing to save or cancel.
     connect(customers_, &Dataset::afterDelete, this, &MainWindow::editingEnded);
-    // A message about the last command is stale once an edit begins or ends.
-    for (auto change :
-         {&Dataset::afterInsert, &Dataset::afterEdit, &Dataset::afterPost, &Dataset::afterCancel})
-        connect(customers_, change, this, [this] { say({}); });
+    // A message about the last command is stale once an edit begins or ends; the edit's own
+    // state is said, since a screen reader shows no buttons appearing.
+    connect(customers_, &Dataset::afterInsert, this,
+            [this] { say(QStringLiteral("Yeni müşteri: ") + saveOrCancel()); });
+    connect(customers_, &Dataset::afterEdit, this,
+            [this] { say(QStringLiteral("Kayıt düzenleniyor: ") + saveOrCancel()); });
+    connect(customers_, &Dataset::afterPost, this, [this] { say({}); });
+    connect(customers_, &Dataset::afterCancel, this,
+            [this] { say(QStringLiteral("Vazgeçildi: değişiklikler geri alındı.")); });
     connect(customers_, &Dataset::viewReread, this, &MainWindow::viewReread);
     connect(customers_, &Dataset::lostChanged, this, &MainWindow::showLostNotice);
     connect(customers_, &Dataset::reachableChanged, this, &MainWindow::showReachable);
@@ -263,6 +269,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != portrait_ && event->type() == QEvent::KeyPress && customers_->isCurrentLost() &&
         changesText(static_cast<QKeyEvent*>(event)))
         say(QStringLiteral("Bu müşteri silinmiş: kartı değiştirilemez."));
+    if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
+        // From the search box on to what it found.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusPart(0);
+            return true;
+        }
+    }
     if (watched == portrait_)
         return portraitEvent(event);
     return QWidget::eventFilter(watched, event);

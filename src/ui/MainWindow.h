@@ -29,6 +29,7 @@ class DatePicker;
 class IdleAnimation;
 class OpenPictureDialog;
 class ProgramTray;
+class SpokenLine;
 class WindowScale;
 
 // The main window: tool bar, name list, the current customer on four tab pages, status bar.
@@ -156,6 +157,8 @@ private:
     void showPanel(int panel, const QString& value);
     // Why a command's key did nothing.
     void refused(const QToolButton* button);
+    // "Kaydet (Ctrl+S) ya da Vazgeç (Ctrl+G)."
+    QString saveOrCancel() const;
     // Names the files of typing a last end could not store, once, at the start after it.
     void tellOfRecoveryFiles();
     static bool isOwnWindow(const QWindow* window);
@@ -198,7 +201,7 @@ private:
     QList<QLabel*> panels_;
     std::unique_ptr<DataLink> counterFollower_;
     bool counterShown_ = false;
-    QLabel* message_;
+    SpokenLine* message_;
     QLabel* lostNotice_;
     QString standing_;  // a message that stays until its cause ends
     int reminders_ = 0; // shown by the last birthday scan

@@ -17,6 +17,12 @@ namespace {
 // Puts the focus in the search box; "Bul" alone leaves it where it is.
 const QKeySequence kSearchKey(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
 
+// A box that takes typing: F6 passes over the worked-out balance, which only reads.
+bool takesTyping(const QWidget* w) {
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    return !line || !line->isReadOnly();
+}
+
 } // namespace
 
 void MainWindow::buildFocusKeys() {
@@ -30,7 +36,7 @@ void MainWindow::buildFocusKeys() {
     for (const auto& k : keys)
         connect(new QShortcut(k.key, this), &QShortcut::activated, this, k.move);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && pages_->isAncestorOf(now))
+        if (now && pages_->isAncestorOf(now) && takesTyping(now))
             lastBox_ = now;
     });
 }
@@ -62,7 +68,7 @@ void MainWindow::focusPart(int part) {
     }
     for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
         if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
+            (w->focusPolicy() & Qt::TabFocus) && takesTyping(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

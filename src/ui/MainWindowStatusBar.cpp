@@ -3,6 +3,7 @@
 
 #include "Accessibility.h"
 #include "WindowScale.h"
+#include "controls/SpokenLine.h"
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 
@@ -52,13 +53,11 @@ void MainWindow::buildStatusBar(const WindowScale& s) {
     showPanel(1, {});
     showPanel(2, {});
     // The last panel carries the messages of the keyboard commands.
-    message_ = new QLabel(panels_[5]);
-    Accessibility::setRole(message_, QAccessible::Notification);
+    message_ = new SpokenLine(panels_[5]);
     message_->setObjectName(QStringLiteral("Message"));
     auto* inside = new QHBoxLayout(panels_[5]);
     inside->setContentsMargins(s(2), 0, s(2), 0);
     inside->addWidget(message_);
-    message_->hide();
 }
 
 void MainWindow::showPanel(int panel, const QString& value) {
@@ -124,25 +123,25 @@ void MainWindow::showReachable() {
 void MainWindow::say(const QString& message) {
     // A standing message comes back when a passing one is cleared.
     const QString text = message.isEmpty() ? standing_ : message;
-    message_->setText(text);
-    message_->setAccessibleName(text);
-    // Screen readers speak a notification as it appears: shown anew for every message.
-    message_->hide();
-    message_->setVisible(!text.isEmpty());
+    message_->say(text);
 }
 
-void MainWindow::refused(const QToolButton* button) {
+QString MainWindow::saveOrCancel() const {
     const auto key = [](QKeyCombination k) {
         return QKeySequence(k).toString(QKeySequence::NativeText);
     };
+    return QStringLiteral("%1 (%2) ya da %3 (%4).")
+        .arg(saveButton_->text(), key(Qt::CTRL | Qt::Key_S), cancelButton_->text(),
+             key(Qt::CTRL | Qt::Key_G));
+}
+
+void MainWindow::refused(const QToolButton* button) {
     if (button == saveButton_)
         say(QStringLiteral("Kaydedilecek bir değişiklik yok."));
     else if (button == cancelButton_)
         say(QStringLiteral("Geri alınacak bir değişiklik yok."));
     else
-        say(QStringLiteral("Kayıt düzenleniyor: önce %1 (%2) ya da %3 (%4).")
-                .arg(saveButton_->text(), key(Qt::CTRL | Qt::Key_S), cancelButton_->text(),
-                     key(Qt::CTRL | Qt::Key_G)));
+        say(QStringLiteral("Kayıt düzenleniyor: önce ") + saveOrCancel());
 }
 
 } // namespace ravik

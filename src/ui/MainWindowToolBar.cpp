@@ -217,6 +217,14 @@ void MainWindow::searchTextChanged() {
     customers_->setFiltered(true);
     if (searchBox_->text().isEmpty())
         customers_->setFiltered(false);
+    // The list narrows out of a screen reader's sight: the count is said.
+    const int found = customers_->recordCount();
+    if (searchBox_->text().isEmpty())
+        say(QStringLiteral("Tüm müşteriler: %1.").arg(found));
+    else if (found == 0)
+        say(QStringLiteral("Bu adla başlayan müşteri yok."));
+    else
+        say(QStringLiteral("%1 müşteri bulundu.").arg(found));
 }
 
 void MainWindow::openSettings() {

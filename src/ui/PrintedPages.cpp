@@ -140,12 +140,11 @@ public:
     void table(const QStringList& headings, const std::vector<int>& shares,
                const std::vector<bool>& right, const std::vector<QStringList>& rows) {
         belowPicture();
-        const double total = std::accumulate(shares.begin(), shares.end(), 0.0);
-        std::vector<double> left(shares.size()), width(shares.size());
+        const std::vector<double> width = columnWidths(shares, rows);
+        std::vector<double> left(shares.size());
         double x = 0;
         for (size_t c = 0; c < shares.size(); ++c) {
             left[c] = x;
-            width[c] = width_ * shares[c] / total;
             x += width[c];
         }
         const auto row = [&](const QStringList& cells, Style style, bool measureOnly) {
@@ -190,12 +189,47 @@ public:
     double line() const { return line_; }
 
 private:
+    // Each column's share of the width, widened where an amount or a telephone would break
+    // inside: the room comes from the widest column (the names), which wraps instead, as long
+    // as it keeps a quarter of the page.
+    std::vector<double> columnWidths(const std::vector<int>& shares,
+                                     const std::vector<QStringList>& rows) const {
+        const double total = std::accumulate(shares.begin(), shares.end(), 0.0);
+        std::vector<double> width(shares.size());
+        for (size_t c = 0; c < shares.size(); ++c)
+            width[c] = width_ * shares[c] / total;
+        if (shares.empty())
+            return width;
+        const size_t names =
+            size_t(std::max_element(shares.begin(), shares.end()) - shares.begin());
+        const QFontMetricsF metrics(printFont(Style::Normal), &device_);
+        std::vector<double> wanted = width;
+        double others = 0;
+        for (size_t c = 0; c < shares.size(); ++c) {
+            if (c == names)
+                continue;
+            for (const QStringList& cells : rows)
+                for (const QString& l : cells.value(qsizetype(c)).split(QLatin1Char('\n')))
+                    wanted[c] = std::max(wanted[c], metrics.horizontalAdvance(l.trimmed()) +
+                                                        2 * mm(kPadMm) + 1);
+            others += wanted[c];
+        }
+        if (width_ - others < width_ / 4)
+            return width;
+        wanted[names] = width_ - others;
+        return wanted;
+    }
+
     void newPage() {
         pages_.emplace_back();
         y_ = 0;
+        // A long title (a customer's long name) wraps instead of running off the page.
         const double titleLine = QFontMetricsF(printFont(Style::Title), &device_).lineSpacing();
-        text(QRectF(0, 0, width_, titleLine), title_, Style::Title);
-        y_ = titleLine + mm(1);
+        for (const QString& l : wrap(title_, Style::Title, width_, &device_)) {
+            text(QRectF(0, y_, width_, titleLine), l, Style::Title);
+            y_ += titleLine;
+        }
+        y_ = std::max(y_, titleLine) + mm(1);
         rule();
         y_ += mm(kGapMm);
     }

@@ -97,8 +97,9 @@ void SettingsWindow::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // A focused button is pressed by Return, as on the desktops our users come from.
-        if (focusWidget() == saveButton_)
+        // A focused button is pressed by Return, as on the desktops our users come from; so is
+        // "Kaydet" after a number typed into "Gün".
+        if (focusWidget() == saveButton_ || focusWidget() == daysBox_)
             saveButton_->click();
         event->accept();
         return;

@@ -416,7 +416,10 @@ private slots:
             {"dot in the fee", "DBEdit10", "12.50", "1250", "Kuruş için virgül kullanın: 12,50"},
             {"letter in the amount received", "DBEdit11", "5a", "5",
              "Bu kutuya yalnız tutar yazılır: 12,50"},
-            {"comma taken", "DBEdit10", "12,50", "12,50", ""},
+            {"comma taken", "DBEdit10", "12,50", "12,50",
+             "Kayıt düzenleniyor: Kaydet (Ctrl+S) ya da Vazgeç (Ctrl+G)."},
+            {"typing into the balance", "DBEdit12", "5", "0,00",
+             "Kalan kendiliğinden hesaplanır; buraya yazılmaz."},
             {"letter in the birthday", "DBEdit4", "1x", "1_.__.____",
              "Doğum gününe yalnız rakam yazılır: 12.03.1985"},
         };

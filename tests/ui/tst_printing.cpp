@@ -11,11 +11,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,6 +39,23 @@ QStringList pagesOf(const QString& pdf) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The words printed past the right edge of their page.
+QStringList wordsOffThePage(const QString& pdf) {
+    static const QRegularExpression page(R"re(<page width="([\d.]+)")re");
+    static const QRegularExpression word(
+        R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    QStringList off;
+    double width = 0;
+    const QString boxes = run("pdftotext", {"-bbox", pdf, "-"});
+    for (const QString& line : boxes.split('\n')) {
+        if (const auto m = page.match(line); m.hasMatch())
+            width = m.captured(1).toDouble();
+        if (const auto m = word.match(line); m.hasMatch() && m.captured(1).toDouble() > width)
+            off << m.captured(2);
+    }
+    return off;
 }
 
 int imagesIn(const QString& pdf) {
@@ -310,6 +329,12 @@ private slots:
         answerPrintDialogs(pdf);
         mainWindow.showComingBirthdays();
         list.printList();
+        // A printer gives no sign on screen; a cancelled print says nothing.
+        const auto* said = list.findChild<QLabel*>("Message");
+        QCOMPARE(said->text(), QString("Liste yazdırıldı."));
+        answerPrintDialogs({});
+        list.printList();
+        QCOMPARE(said->text(), QString());
         list.hide();
         const QStringList pages = pagesOf(pdf);
         QCOMPARE(pages.size(), 1);
@@ -319,6 +344,43 @@ private slots:
             QVERIFY2(pages[0].contains(QString::fromUtf8(shown)),
                      qPrintable(QString::fromUtf8(shown) + " missing from:\n" + pages[0]));
         QVERIFY(!pages[0].contains("Uzak"));
+    }
+
+    // Nothing breaks inside an amount or a telephone number, and a long name in the title
+    // stays on the page.
+    void nothingBreaksOrRunsOff_data() {
+        QTest::addColumn<QString>("print"); // "debts" or "card"
+        QTest::addColumn<QStringList>("whole");
+        QTest::newRow("ten million and a telephone in the list")
+            << "debts" << QStringList{"₺12.345.678,00", "+90 532 111 22 33"};
+        QTest::newRow("a long name in the card's title")
+            << "card" << QStringList{"MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM SONU"};
+    }
+    void nothingBreaksOrRunsOff() {
+        QFETCH(QString, print);
+        QFETCH(QStringList, whole);
+        UiTables tt;
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Tel1, Ucret, Alinan) VALUES "
+                           "('Ali', '0212 000 00 01', 10, 0), "
+                           "('MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM SONU', "
+                           "'+90 532 111 22 33', 12345678, 0)"});
+        MainWindow mainWindow(tt.dir.path());
+        DebtorsWindow list(&mainWindow);
+        const QString pdf = out_.filePath(print + ".pdf");
+        answerPrintDialogs(pdf);
+        mainWindow.customers()->moveTo(1);
+        if (print == "debts") {
+            mainWindow.showDebtors();
+            list.printList();
+            list.hide();
+        } else {
+            mainWindow.printCard();
+        }
+        // Read as laid out, each printed line on its own: a broken value would be split.
+        const QString text = run("pdftotext", {"-layout", "-nopgbrk", pdf, "-"});
+        for (const QString& w : whole)
+            QVERIFY2(text.contains(w), qPrintable(w + " broken in:\n" + text));
+        QCOMPARE(wordsOffThePage(pdf), QStringList{});
     }
 
 private:

@@ -162,7 +162,8 @@ private slots:
         QTest::addColumn<bool>("closed");
         QTest::newRow("Return on Kaydet") << "save" << int(Qt::Key_Return) << true;
         QTest::newRow("Enter on Kaydet") << "save" << int(Qt::Key_Enter) << true;
-        QTest::newRow("Return in Gün") << "days" << int(Qt::Key_Return) << false;
+        QTest::newRow("Return in Gün") << "days" << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter in Gün") << "days" << int(Qt::Key_Enter) << true;
         QTest::newRow("Escape on Kaydet") << "save" << int(Qt::Key_Escape) << false;
         QTest::newRow("Escape in Gün") << "days" << int(Qt::Key_Escape) << false;
     }

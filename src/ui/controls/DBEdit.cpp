@@ -236,6 +236,10 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (isReadOnly()) {
+        // A worked-out value refuses typing without a sign on screen: say why.
+        if (link_.field() && link_.field()->isCalculated() && changesText(e))
+            emit refusedKey(QStringLiteral("%1 kendiliğinden hesaplanır; buraya yazılmaz.")
+                                .arg(accessibleName()));
         QLineEdit::keyPressEvent(e);
         return;
     }

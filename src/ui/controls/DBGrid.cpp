@@ -158,7 +158,7 @@ private:
 
 DBGrid::DBGrid(QWidget* parent) : DBGrid(new NameListModel, parent) {}
 
-DBGrid::DBGrid(NameListModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+DBGrid::DBGrid(NameListModel* model, QWidget* parent) : QuietTableView(parent), model_(model) {
     model_->setParent(this);
     setVerticalHeader(new IndicatorHeader(this));
     setModel(model_);
@@ -391,16 +391,6 @@ bool DBGrid::leaveKey(QKeyEvent* event) {
     QWidget::focusNextPrevChild(!back);
     event->accept();
     return true;
-}
-
-// Only the focused widget may tell a screen reader it has the focus: a move made from the
-// search box or a box on the pages changes the current cell silently.
-void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    const QWidget* focused = QApplication::focusWidget();
-    if (focused == this || (focused && isAncestorOf(focused)))
-        QTableView::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
 }
 
 void DBGrid::focusInEvent(QFocusEvent* event) {

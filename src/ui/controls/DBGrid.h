@@ -4,7 +4,8 @@
 
 #include <QPointer>
 #include <QSet>
-#include <QTableView>
+
+#include "QuietTableView.h"
 
 namespace ravik {
 
@@ -19,7 +20,7 @@ class NameListModel;
 // the dataset the way the classic data grid does; the view only follows the dataset's current
 // record, so a move made by any other control shows here too. Errors of the dataset leave the
 // event handler as exceptions.
-class DBGrid : public QTableView {
+class DBGrid : public QuietTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
@@ -49,7 +50,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class NameEditor;

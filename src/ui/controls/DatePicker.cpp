@@ -1,5 +1,6 @@
 #include "DatePicker.h"
 
+#include "SpokenLine.h"
 #include "text/Errors.h"
 #include "ui/Application.h"
 
@@ -23,8 +24,10 @@ DatePicker::DatePicker(QWidget* parent) : QToolButton(parent) {
     calendar_->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     calendar_->setAccessibleName(QStringLiteral("Takvim"));
     // The day grid takes the focus in the calendar's place.
-    if (QWidget* days = calendar_->focusProxy())
+    if (QWidget* days = calendar_->focusProxy()) {
         days->setAccessibleName(QStringLiteral("Günler"));
+        days->installEventFilter(this);
+    }
     calendar_->setDateRange(kFirstDay, kLastDay);
     // Qt's typed-date overlay misreads digits under the Turkish locale (it made 15.12.2026 of
     // "15"); the arrows, Page Up/Down and Enter choose a date instead.
@@ -32,6 +35,11 @@ DatePicker::DatePicker(QWidget* parent) : QToolButton(parent) {
     auto* layout = new QVBoxLayout(popup_);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(calendar_);
+    // A day cell reads as its number alone: the whole date is said below the month.
+    dateLine_ = new SpokenLine(popup_);
+    dateLine_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(dateLine_);
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, &DatePicker::sayDate);
     connect(this, &QToolButton::clicked, this, &DatePicker::dropDown);
     connect(calendar_, &QCalendarWidget::clicked, this, &DatePicker::pick);
     connect(calendar_, &QCalendarWidget::activated, this, &DatePicker::pick);
@@ -51,6 +59,7 @@ void DatePicker::dropDown() {
         Application::showCurrentException();
     }
     calendar_->setSelectedDate(date_);
+    sayDate();
     popup_->adjustSize();
     const QPoint below = mapToGlobal(QPoint(width() - popup_->width(), height()));
     popup_->move(below);
@@ -64,6 +73,29 @@ void DatePicker::pick(QDate date) {
         return;
     date_ = date;
     emit dateChanged();
+}
+
+void DatePicker::sayDate() {
+    dateLine_->say(calendar_->locale().toString(calendar_->selectedDate(),
+                                                QStringLiteral("d MMMM yyyy, dddd")));
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
+    // Page Up and Down turn a month in the day grid; with Ctrl, a year.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int years = key->modifiers() != Qt::ControlModifier ? 0
+                          : key->key() == Qt::Key_PageUp          ? -1
+                          : key->key() == Qt::Key_PageDown        ? 1
+                                                                  : 0;
+        const QDate to = calendar_->selectedDate().addYears(years);
+        if (years != 0) {
+            if (to >= kFirstDay && to <= kLastDay)
+                calendar_->setSelectedDate(to);
+            return true;
+        }
+    }
+    return QToolButton::eventFilter(watched, event);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {

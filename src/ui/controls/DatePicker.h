@@ -7,6 +7,8 @@ class QCalendarWidget;
 
 namespace ravik {
 
+class SpokenLine;
+
 // A date value behind a drop-down arrow: the arrow opens a month calendar on the value, and a
 // day picked there becomes the value.
 class DatePicker : public QToolButton {
@@ -29,13 +31,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pick(QDate date);
+    // Says the calendar's chosen day in full ("12 Mart 1985, Salı").
+    void sayDate();
 
     QDate date_{2005, 4, 28};
     QWidget* popup_;
     QCalendarWidget* calendar_;
+    SpokenLine* dateLine_;
 };
 
 } // namespace ravik
