@@ -141,4 +141,101 @@ stored = sqlite3.connect(os.path.join(os.environ["WORK"], "Veri.db")).execute(
     "SELECT DogumGunu FROM Veri WHERE Isim = 'Ayşe Yılmaz'").fetchone()[0]
 if stored != picked:
     fail("stored birthday %r, not %r" % (stored, picked))
+
+# The search box leads on to the list with Down or Enter.
+for key in ["Down", "Return"]:
+    p.key("ctrl+shift+f")
+    p.expect_focus("text", "Bul", "Ctrl+Shift+F")
+    p.type("a")
+    p.key(key)
+    expect_list(key + " in the search box")
+p.key("ctrl+f")
+expect_list("hiding the search box")
+
+# F6 passes over the worked-out balance: back to the box last typed into.
+p.key("ctrl+Tab", "Right", "Right", "Right")
+p.expect_focus("page tab", "Ücret", "Right on the tab row")
+for name in ["Ücret", "Alınan", "Kalan"]:
+    p.key("Tab")
+    p.expect_focus("text", name, "Tab on the last page")
+p.key("F6")
+expect_list("F6 from Kalan")
+p.key("F6")
+p.expect_focus("text", "Alınan", "F6 back to the pages")
+p.key("F6")
+expect_list("F6 from Alınan")
+p.key("ctrl+Tab", "Left", "Left", "Left")
+p.expect_focus("page tab", "Genel Bilgiler", "Left on the tab row")
+
+# The calendar: Page Down turns a month, Ctrl+Page Down a year; the day is said in full.
+days_tr = ["Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"]
+
+
+def in_full(d):
+    return "%d %s %d, %s" % (d.day, months[d.month - 1], d.year, days_tr[d.weekday()])
+
+
+def add_months(d, n):
+    month = d.month - 1 + n
+    year, month = d.year + month // 12, month % 12 + 1
+    for last in (31, 30, 29, 28):
+        try:
+            return datetime.date(year, month, min(d.day, last))
+        except ValueError:
+            continue
+
+
+for r, name in boxes[:6]:
+    p.key("Tab")
+p.expect_focus("push button", "Doğum Günü takvimi", "Tab to the calendar")
+shown_day = datetime.datetime.strptime(picked, "%d.%m.%Y").date()
+p.take_events()
+p.key("alt+Down")
+p.wait(lambda: p.shown("notification", in_full(shown_day)), "the day said in full on opening")
+for key, months_on in [("Next", 1), ("ctrl+Next", 12), ("Prior", -1), ("ctrl+Prior", -12)]:
+    shown_day = add_months(shown_day, months_on)
+    p.take_events()
+    p.key(key)
+    p.wait(lambda: p.shown("notification", in_full(shown_day)),
+           "%s in the calendar saying %s" % (key, in_full(shown_day)))
+p.key("Escape")
+p.expect_focus("push button", "Doğum Günü takvimi", "Escape in the calendar")
+if text_of(birthday) != picked:
+    fail("moving in the calendar changed the birthday to " + text_of(birthday))
+
+# Enter in the settings' number box saves and closes.
+p.key("F4")
+settings = p.wait(lambda: find(p.app, "dialog", "Ayarlar"), "the settings window")
+for _ in range(3):
+    if p.focused and p.focused[:2] == ("text", "Gün"):
+        break
+    p.key("Tab")
+    p.pump(0.3)
+p.expect_focus("text", "Gün", "Tab in Ayarlar")
+p.key("ctrl+a")
+p.type("7")
+p.key("Return")
+p.wait(lambda: not settings.getState().contains(pyatspi.STATE_SHOWING), "Enter in Gün saving")
+stored = sqlite3.connect(os.path.join(os.environ["WORK"], "Ayar.db")).execute(
+    "SELECT Gun FROM Ayar").fetchone()[0]
+if stored != 7:
+    fail("Enter in Gün stored %r, not 7" % stored)
+
+# Coming birthdays: the number box keeps the focus while the list fills anew, and the count
+# at the foot is said.
+p.key("F7")
+p.wait(lambda: find(p.app, "dialog", "Yaklaşan Doğum Günleri"), "the coming birthdays")
+p.expect_focus("spin button", "Gün sayısı", "opening with no birthday in the days")
+p.take_events()
+p.key("ctrl+a")
+p.type("45")
+p.key("Return")
+p.wait(lambda: p.shown("notification", "2 müşteri."), "the count said after Enter")
+no_list_focus(p.take_events(), "Enter in the number box")
+p.key("Up")
+p.wait(lambda: find(p.app, "spin button", "Gün sayısı") and p.shown("notification", "2 müşteri."),
+       "the count said after Up")
+no_list_focus(p.take_events(), "Up in the number box")
+p.expect_focus("spin button", "Gün sayısı", "refilling the list")
+p.key("Escape")
 print("keyboard: all parts reached")

@@ -72,6 +72,19 @@ says(["ctrl+n", "ctrl+n"], editing)
 says(["ctrl+f"], editing)
 says(["ctrl+g", "ctrl+s"], "Kaydedilecek bir değişiklik yok.")
 says(["F5"], "Hatırlatılacak doğum günü yok.")
+# Changes a screen reader would not see happen.
+for keys, message in [
+        (["ctrl+n"], "Yeni müşteri: Kaydet (Ctrl+S) ya da Vazgeç (Ctrl+G)."),
+        (["ctrl+g"], "Vazgeçildi: değişiklikler geri alındı."),
+        (["ctrl+shift+f", "a"], "1 müşteri bulundu."),
+        (["BackSpace"], "Tüm müşteriler: 3."),
+        (["c", "x"], "Bu adla başlayan müşteri yok."),
+        (["ctrl+f", "F6", "x"], "Kayıt düzenleniyor: Kaydet (Ctrl+S) ya da Vazgeç (Ctrl+G)."),
+        (["ctrl+g", "F6", "ctrl+Tab", "Right", "Right", "Right", "Tab", "Tab", "Tab", "5"],
+         "Kalan kendiliğinden hesaplanır; buraya yazılmaz."),
+]:
+    says(keys, message)
+p.key("ctrl+Tab", "Left", "Left", "Left", "F6")
 
 # The picture viewer: a dialog whose picture has a name and the focus; Escape closes it.
 p.key("Home", "ctrl+r", "Up", "Return")
