@@ -8,11 +8,12 @@ ravik_build_packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-d
 # Everything, the tests' tools included (lintian, man-db: the package test checks the package
 # and renders its manual pages; LibreOffice reads the exports back; the accessibility bus and
 # pyatspi read what a screen reader sees; poppler's tools read the printed PDF files back; the
-# server store's tests run a throwaway PostgreSQL cluster, with a certificate openssl makes).
+# server store's tests run a throwaway PostgreSQL cluster, with a certificate openssl makes; the
+# logout test's session manager is built on libSM).
 ravik_packages=("${ravik_build_packages[@]}" sqlite3 fonts-dejavu-core fonts-liberation xvfb
     xauth xdotool openbox wmctrl x11-utils xclip trayer python3-vobject desktop-file-utils
     lintian man-db libreoffice-calc-nogui dbus at-spi2-core python3-pyatspi poppler-utils
-    postgresql openssl)
+    postgresql openssl libsm-dev)
 
 # Installs those of the given packages (all of ravik_packages when none is given) that are
 # missing.

@@ -9,6 +9,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureViewer.h"
 #include "ui/ReminderWindow.h"
+#include "ui/RunningCopy.h"
 #include "ui/SettingsWindow.h"
 
 #include <QDir>
@@ -34,6 +35,15 @@ int main() {
     // Destroyed in reverse order of creation, the main window last, the lock after it.
     std::unique_ptr<ravik::FolderLock> tablesInUse;
     std::unique_ptr<ravik::MainWindow> mainWindow;
+    // Started again, the program brings the window already open forward instead: minimised into
+    // the notification area, that is the keyboard's way back. A window still being built shows
+    // by itself.
+    ravik::RunningCopy runningCopy(QDir::currentPath());
+    if (!runningCopy.claim([&mainWindow] {
+            if (mainWindow)
+                mainWindow->comeForward();
+        }))
+        return 0;
     std::unique_ptr<ravik::PictureViewer> viewer;
     std::unique_ptr<ravik::SettingsWindow> settings;
     std::unique_ptr<ravik::ReminderWindow> reminder;

@@ -26,15 +26,11 @@ QString folder(const QString& dir) {
 
 } // namespace
 
-QString writeRecoveryFile(const Dataset& t, const QString& dir, const QString& reason,
-                          const QDateTime& now) {
-    QStringList lines{QStringLiteral("RavikPro: kapanırken kaydedilemeyen müşteri"),
-                      QStringLiteral("Zaman: ") +
-                          now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                      QStringLiteral("Neden: ") + reason};
-    lines << (t.state() == Dataset::State::Insert
-                  ? QStringLiteral("Id: (yeni müşteri, henüz numarası yok)")
-                  : QStringLiteral("Id: ") + t.fieldByName(QStringLiteral("Id"))->asString());
+QStringList typedLines(const Dataset& t) {
+    QStringList lines{t.state() == Dataset::State::Insert
+                          ? QStringLiteral("Id: (yeni müşteri, henüz numarası yok)")
+                          : QStringLiteral("Id: ") +
+                                t.fieldByName(QStringLiteral("Id"))->asString()};
     for (const Field* f : t.fields()) {
         if (f->isCalculated() || f->fieldName() == QLatin1String("Id"))
             continue;
@@ -49,6 +45,16 @@ QString writeRecoveryFile(const Dataset& t, const QString& dir, const QString& r
         lines << f->fieldName() + QStringLiteral(": ") +
                      value.replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     }
+    return lines;
+}
+
+QString writeRecoveryFile(const Dataset& t, const QString& dir, const QString& reason,
+                          const QDateTime& now) {
+    const QStringList lines =
+        QStringList{QStringLiteral("RavikPro: kapanırken kaydedilemeyen müşteri"),
+                    QStringLiteral("Zaman: ") + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                    QStringLiteral("Neden: ") + reason} +
+        typedLines(t);
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
     const QDir here(folder(dir));
     const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();

@@ -16,6 +16,8 @@ class Dataset;
 // when it cannot be written.
 QString writeRecoveryFile(const Dataset& t, const QString& dir, const QString& reason,
                           const QDateTime& now);
+// The customer's lines of such a file: the Id, then each field typed, as "Name: value".
+QStringList typedLines(const Dataset& t);
 // The recovery files written since the last call, under their lasting names (each is told
 // once); empty when there are none.
 QStringList takeNewRecoveryFiles(const QString& dir);

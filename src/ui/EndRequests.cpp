@@ -35,6 +35,18 @@ EndRequests::EndRequests(QObject* parent) : QObject(parent) {
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &EndRequests::commitData);
+    // The session's word to end after a logout reaches the application as a quit event.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool EndRequests::eventFilter(QObject* watched, QEvent* event) {
+    // Qt's own handling asks every window to close and ends only a running main loop: during the
+    // start-up reminders, or over a box, the program would stay. It ends as on SIGTERM.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        emit requested(true);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 EndRequests::~EndRequests() {

@@ -252,10 +252,15 @@ void MainWindow::endRequested(bool quitting) {
             if (e.message() != why)
                 why += QStringLiteral("; ") + e.message();
         }
-        const QString kept = writeRecoveryFile(*customers_, customers_->directory(), why,
-                                               QDateTime::currentDateTime());
-        std::fprintf(stderr, "ravikpro: %s; what was typed is in %s\n", qUtf8Printable(why),
-                     qUtf8Printable(kept));
+        // A logout asks to save, then to end: the typing kept at the first is not kept twice.
+        const QStringList typed = typedLines(*customers_);
+        if (typed != keptTyping_) {
+            const QString kept = writeRecoveryFile(*customers_, customers_->directory(), why,
+                                                   QDateTime::currentDateTime());
+            keptTyping_ = typed;
+            std::fprintf(stderr, "ravikpro: %s; what was typed is in %s\n", qUtf8Printable(why),
+                         qUtf8Printable(kept));
+        }
         if (quitting)
             customers_->cancel();
     } catch (const Error& e) {
@@ -280,6 +285,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == portrait_)
         return portraitEvent(event);
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::comeForward() {
+    tray_->restoreProgram();
 }
 
 void MainWindow::windowActivated() {

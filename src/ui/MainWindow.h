@@ -54,6 +54,9 @@ public:
 
     // The first showing: the birthday scan, then centred on the screen, the name list focused.
     void showFirstTime();
+    // The program back in front, from the notification area too, as a double-click on its icon
+    // brings it (the program was started again).
+    void comeForward();
     QString panelText(int panel) const;
 
     // Each reminder of a birthday on the day the settings name, for the customers of the view.
@@ -215,6 +218,7 @@ private:
     bool activated_ = false;
     QPointer<QWindow> focusBefore_;
     QPointer<QWidget> lastBox_; // on the pages, for F6 to come back to
+    QStringList keptTyping_;    // what the last recovery file holds
 
     IdleAnimation* animation_;
     ProgramTray* tray_;

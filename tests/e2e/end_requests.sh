@@ -4,33 +4,12 @@
 # could not be stored goes to a recovery file in the data folder, which the next start names.
 . "$E2E_LIB" "$1"
 shop_tables
-cp "$work/Veri.db" "$work/Veri.shop" && cp "$work/Ayar.db" "$work/Ayar.shop"
-fresh_shop() { cp "$work/Veri.shop" "$work/Veri.db" && cp "$work/Ayar.shop" "$work/Ayar.db"; }
+keep_shop
 
 # Sends signal $1 and checks the program ends by itself within five seconds, with status 0.
 ends_on() {
     kill "-$1" "$app_pid"
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "$2: still running 5 s after SIG$1"
-    wait_exit
-}
-no_main_window() {
-    xdotool search --onlyvisible --name '^RavikPro 1\.1$' >/dev/null 2>&1 && fail "$1: the main window showed"
-    return 0
-}
-recovery_files() { find "$work" -maxdepth 1 -name 'Kaydedilemeyen_*' | sort; }
-
-# Types " Hanim" after the first customer's name in a started program.
-type_into_first() {
-    win=$(wait_window "RavikPro 1.1")
-    sleep 0.5
-    xdotool windowactivate --sync "$win"
-    click_page "$win" 66 34
-    xdotool key End
-    xdotool type --delay 30 " Hanim"
+    wait_exit 5 "$2, SIG$1"
 }
 
 for sig in TERM HUP; do

@@ -4,6 +4,8 @@ set -euo pipefail
 bin=$1
 work=$(mktemp -d)
 app_pid=""
+# The program's remembered settings (the coming birthdays' days) belong to this test alone.
+export XDG_CONFIG_HOME=$work/config
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
@@ -121,13 +123,14 @@ wait_gone() {
     fail "$2"
 }
 
-# Waits for the program to end and checks its exit code is 0.
+# Waits for the program to end, up to $1 seconds (10 when not given; $2 says after what), and
+# checks its exit code is 0.
 wait_exit() {
-    for _ in $(seq 100); do
+    for _ in $(seq $((${1:-10} * 10))); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+    kill -0 "$app_pid" 2>/dev/null && fail "${2:-the program}: still running ${1:-10} s later"
     local rc=0
     wait "$app_pid" || rc=$?
     app_pid=""
@@ -259,7 +262,8 @@ start_two_copies() {
     start_app
     a=$(wait_window "RavikPro 1.1")
     a_pid=$app_pid
-    start_app
+    # Another counter's copy: one counter's second start would bring the first forward.
+    RAVIKPRO_KASA=ikinci-kasa start_app
     b_pid=$app_pid
     b=""
     for _ in $(seq 100); do
@@ -357,3 +361,25 @@ refused_aloud() {
     xdotool windowactivate --sync "$box" key Return
     wait_gone RavikPro "$1: the box stayed open"
 }
+
+# Fails when the main window shows ($1 says when).
+no_main_window() {
+    xdotool search --onlyvisible --name '^RavikPro 1\.1$' >/dev/null 2>&1 && fail "$1: the main window showed"
+    return 0
+}
+# The files of typing that could not be stored at an end, in the data folder.
+recovery_files() { find "$work" -maxdepth 1 -name 'Kaydedilemeyen_*' | sort; }
+
+# Types " Hanim" after the first customer's name in a started program.
+type_into_first() {
+    win=$(wait_window "RavikPro 1.1")
+    sleep 0.5
+    xdotool windowactivate --sync "$win"
+    click_page "$win" 66 34
+    xdotool key End
+    xdotool type --delay 30 " Hanim"
+}
+
+# Keeps the shop's tables as they are now; fresh_shop puts them back.
+keep_shop() { cp "$work/Veri.db" "$work/Veri.shop" && cp "$work/Ayar.db" "$work/Ayar.shop"; }
+fresh_shop() { cp "$work/Veri.shop" "$work/Veri.db" && cp "$work/Ayar.shop" "$work/Ayar.db"; }

@@ -95,6 +95,30 @@ for button in 3 2; do
     wait_for shown || fail "a double-click with button $button did not bring the window back"
 done
 
+# Started again (the keyboard's way back from the notification area), the program brings the
+# running window back in front, the focus where it was, and the second start ends by itself.
+start_again() {
+    (cd "$work" && exec "$bin/ravikpro") >"$work.again.log" 2>&1 &
+    again=$!
+    for _ in $(seq 150); do kill -0 "$again" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$again" 2>/dev/null && fail "the second start did not end"
+    wait "$again" || fail "the second start ended with status $?"
+}
+xdotool windowactivate --sync "$win"
+click_page "$win" 210 186 # the second telephone box
+xdotool windowminimize "$win"
+wait_for hidden_unlisted || fail "minimised again, the window stayed"
+start_again
+wait_for shown || fail "starting the program again did not bring the window back"
+wait_for listed "$win" || fail "the task-bar button did not come back after a second start"
+[ "$(xdotool getactivewindow)" = "$win" ] || fail "a second start did not bring the window in front"
+[ "$(copy_focused)" = "12" ] || fail "after a second start the focus is not in the telephone box"
+[ "$(xdotool search --onlyvisible --name '^RavikPro 1\.1$' | wc -l)" = 1 ] ||
+    fail "a second start opened a second window"
+# Shown already: the second start changes nothing and ends.
+start_again
+[ "$(xdotool getactivewindow)" = "$win" ] || fail "a second start did not bring the window in front"
+
 # With the viewer and the settings window open, minimising takes them along; they come back
 # with the main window, the settings window still modal over it.
 xdotool windowactivate --sync "$win"
