@@ -134,10 +134,13 @@ void addCard(QByteArray& out, const Dataset& t) {
                          born.toString(birthdayNamesYear(birthday, QLatin1Char('.'))
                                            ? QStringLiteral("yyyyMMdd")
                                            : QStringLiteral("--MMdd")));
+    // The notes one to a line; an empty note between two keeps its line, so that each comes
+    // back to its own box.
     QStringList notes;
     for (const char* n : {"Not1", "Not2", "Not3", "Not4", "Not5"})
-        if (const QString text = field(t, n).trimmed(); !text.isEmpty())
-            notes << text;
+        notes << field(t, n).trimmed();
+    while (!notes.isEmpty() && notes.last().isEmpty())
+        notes.removeLast();
     if (!notes.isEmpty())
         addLine(out, QStringLiteral("NOTE:") + vText(notes.join(QLatin1Char('\n'))));
     QStringList log;
@@ -153,8 +156,10 @@ void addCard(QByteArray& out, const Dataset& t) {
         !t.fieldByName(QStringLiteral("Alinan"))->isNull())
         logLine(QStringLiteral("Kalan: "), money(t.fieldByName(QStringLiteral("Kalan"))));
     logLine(QString(), field(t, "Detay").trimmed());
+    // Marked, so that an import tells the work note from the notes; address books ignore it.
     if (!log.isEmpty())
-        addLine(out, QStringLiteral("NOTE:") + vText(log.join(QLatin1Char('\n'))));
+        addLine(out,
+                QStringLiteral("NOTE;X-RAVIKPRO=islemler:") + vText(log.join(QLatin1Char('\n'))));
     const QByteArray picture = t.fieldByName(QStringLiteral("Resim"))->bytes();
     if (!picture.isEmpty()) {
         QImage image;

@@ -1,8 +1,18 @@
 #include "CommandLine.h"
 #include "Verbs.h"
 
+#include "ToolFiles.h"
+#include "contacts/ContactImport.h"
+#include "contacts/CsvContacts.h"
+#include "contacts/VCard.h"
+#include "data/CardFolder.h"
+#include "data/FolderLock.h"
+#include "data/Store.h"
+#include "data/TableDef.h"
 #include "paradox/ParadoxImport.h"
 #include "text/Errors.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 #include <QLocale>
@@ -18,15 +28,76 @@ namespace {
 
 const QString kImportUsage = QStringLiteral(
     "usage: ravikpro-tables import SRC DIR\n"
-    "  Copies the old program's Paradox tables Veri.db (with its pictures in Veri.MB) and\n"
-    "  Ayar.db from the folder SRC into new tables Veri.db and Ayar.db in the folder DIR,\n"
+    "       ravikpro-tables import [--dry-run] [--allow-duplicates] FILE DIR\n"
+    "  With a folder SRC: copies the old program's Paradox tables Veri.db (with its pictures\n"
+    "  in Veri.MB) and Ayar.db from SRC into new tables Veri.db and Ayar.db in the folder DIR,\n"
     "  which is made when missing. SRC is only read. Refuses when DIR holds either table\n"
-    "  already; on any failure nothing is written. Shows a progress bar on a terminal.");
+    "  already; on any failure nothing is written. Shows a progress bar on a terminal.\n"
+    "  With a file FILE: adds the customers of an address book (vCard 2.1, 3.0, 4.0, as\n"
+    "  phones export their contacts) or a spreadsheet's CSV file (UTF-8 or Windows-1254, ';',\n"
+    "  ',' or tabs) to the card file in DIR, all in one go or none. The kind is read from the\n"
+    "  content. A contact with the telephone or the name of a customer already there, or of\n"
+    "  one before it in the file, is skipped and listed, so importing a file again adds\n"
+    "  nothing.\n"
+    "  --dry-run           only print what would be added, skipped and why\n"
+    "  --allow-duplicates  add the contacts that look like customers already there too");
 const Syntax kImportSyntax{QStringLiteral("import"),
                            kImportUsage,
-                           {},
+                           {QStringLiteral("--dry-run"), QStringLiteral("--allow-duplicates")},
                            2,
-                           QStringLiteral("a source folder and a target folder")};
+                           QStringLiteral("a source and a target folder")};
+
+// The contacts of `file` added to the card file in `dir`; the plan printed first.
+int importContacts(const QString& file, const QString& dir, bool dryRun, bool withKnown) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (bytes.startsWith("PK\x03\x04"))
+        throw Error(QStringLiteral("%1 is a workbook (xlsx): save it as CSV from the "
+                                   "spreadsheet and import that")
+                        .arg(file));
+    ContactFile contacts = looksLikeVCard(bytes) ? readVCards(bytes) : readCsvContacts(bytes);
+    // Not into tables a restore is replacing meanwhile: what it adds would go with them.
+    const FolderLock inUse(existingFolder(dir), FolderLock::Mode::Shared, 60 * 1000);
+    if (!inUse.locked())
+        throw Error(
+            QStringLiteral("%1 is being restored; import again when that is done").arg(dir));
+    const CardFolder folder = CardFolder::of(existingFolder(dir));
+    const TableDef& def = customerTableDef();
+    auto store = folder.store(def);
+    store->open(folder.location(def));
+    ImportPlan plan = planImport(std::move(contacts), *store, def);
+    using Kind = ImportPlan::Kind;
+    QTextStream out(stdout);
+    out << QFileInfo(file).fileName() << ": " << plan.kind << ", " << plan.entries.size()
+        << " contacts: " << plan.count(Kind::New) << " new, " << plan.count(Kind::Known)
+        << " look like customers already there, " << plan.count(Kind::Skipped) << " skipped\n";
+    for (ImportPlan::Entry& e : plan.entries) {
+        QStringList remarks = e.contact.remarks;
+        cardRow(e.contact, def, remarks); // what the card would lose, said now
+        const bool written = e.kind == Kind::New || (withKnown && e.kind == Kind::Known);
+        const QString what = e.kind == Kind::Skipped ? QStringLiteral("skipped")
+                             : written               ? QStringLiteral("new")
+                                                     : QStringLiteral("known");
+        out << "  " << what << "  " << e.contact.where << "  " << e.contact.name;
+        if (!e.why.isEmpty())
+            out << "  (" << e.why << ")";
+        out << "\n";
+        for (const QString& r : remarks)
+            out << "      " << r << "\n";
+    }
+    if (!plan.leftOut.isEmpty())
+        out << "  Columns not read: " << plan.leftOut.join(QStringLiteral(", ")) << "\n";
+    if (dryRun) {
+        out << "Nothing was written (--dry-run).\n";
+        return 0;
+    }
+    out.flush();
+    const int added = writeImport(plan, *store, def, withKnown);
+    out << "Added " << added << " customers to " << QFileInfo(dir).absoluteFilePath() << ".\n";
+    return 0;
+}
 
 // Below this many records a table reads too fast for a bar to be worth drawing.
 constexpr qint64 kBarFrom = 5000;
@@ -107,6 +178,12 @@ int importTables(const QString& source, const QString& dir) {
 
 int importMain(const QStringList& args) {
     return runVerb(kImportSyntax, args, [](const Call& call) {
+        if (QFileInfo(call.operands[0]).isFile())
+            return importContacts(call.operands[0], call.operands[1], call.has("--dry-run"),
+                                  call.has("--allow-duplicates"));
+        if (call.has("--dry-run") || call.has("--allow-duplicates"))
+            throw UsageError(QStringLiteral("takes --dry-run and --allow-duplicates with a "
+                                            "file of contacts only"));
         try {
             return importTables(call.operands[0], call.operands[1]);
         } catch (const Error& e) {

@@ -465,7 +465,8 @@ print(json.dumps(cards))
                  QVariantList({"Çarşı Sk. 3; Kat 2\nİzmir", "Terzi \"Usta\", Konak"}));
         QCOMPARE(a["bday"].toArray().toVariantList(), QVariantList({"19800401"}));
         QCOMPARE(a["note"].toArray().toVariantList(),
-                 QVariantList({"=HYPERLINK(\"x\")\n-kısa\nsonuncu",
+                 // An empty note between two keeps its line: each comes back to its box.
+                 QVariantList({"=HYPERLINK(\"x\")\n-kısa\n\n\nsonuncu",
                                "İşlem tarihi: 28.02.2026\nÜcret: 1.234,50\nAlınan: 200,00\n"
                                "Kalan: 1.034,50\nCeket daraltma\nPaça"}));
         QCOMPARE(a["photo"].toArray().toVariantList(), QVariantList({"data:image/png;base64:PNG"}));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Contact.h"
+
+#include <vector>
+
+namespace ravik {
+
+class Store;
+class RowValues;
+struct TableDef;
+
+// What an import would do, before anything is written: which contacts are new, which look like
+// a customer already in the card file (or one earlier in the same file), and which are skipped.
+struct ImportPlan {
+    enum class Kind { New, Known, Skipped };
+    struct Entry {
+        Contact contact;
+        Kind kind = Kind::New;
+        QString why; // for Known and Skipped: like whom, or why not
+    };
+    QString kind; // of the file
+    QStringList leftOut;
+    std::vector<Entry> entries;
+
+    int count(Kind k) const;
+};
+
+// Sorts the file's contacts against the customers `store` holds: the same telephone digits
+// (as the telephone search compares them) or the same name, folded the Turkish way, is the
+// same customer.
+ImportPlan planImport(ContactFile file, Store& store, const TableDef& def);
+
+// The card a contact becomes: Tel1 and Tel2 the first two numbers, the rest in a note; what is
+// longer than its box (a name over 50 letters) is cut there and kept whole in the work log; a
+// phone's photo scaled as the picture box keeps one, or left out, said in `remarks`, when it is
+// not a picture.
+RowValues cardRow(const Contact& c, const TableDef& def, QStringList& remarks);
+
+// Writes the new customers, and with `withKnown` those that look known too, in one
+// transaction: all or none. Returns how many were written.
+int writeImport(ImportPlan& plan, Store& store, const TableDef& def, bool withKnown);
+
+} // namespace ravik

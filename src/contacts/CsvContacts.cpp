@@ -1,0 +1,326 @@
+#include "CsvContacts.h"
+
+#include "text/Conversions.h"
+#include "text/Errors.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace ravik {
+
+namespace {
+
+// What a column holds.
+enum class Column {
+    None,
+    Name,
+    FirstName,
+    MiddleName,
+    LastName,
+    Phone,
+    Address,
+    WorkAddress,
+    Birthday,
+    Note,
+    Email,
+    Work,
+    Fee,
+    Paid,
+    LastWork,
+    Bag,
+    Ignored, // worked out or numbered by the card file (Kalan, Id)
+};
+
+// A heading folded for comparing: Turkish case folded, only letters and digits kept.
+QString key(const QString& heading) {
+    QString out;
+    for (QChar c : foldTurkish(heading.trimmed()))
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+
+Column columnOf(const QString& heading) {
+    static const QHash<QString, Column> known = [] {
+        QHash<QString, Column> k;
+        const auto add = [&](Column c, std::initializer_list<const char*> names) {
+            for (const char* n : names)
+                k.insert(key(QString::fromUtf8(n)), c);
+        };
+        add(Column::Name, {"Isim", "İsim", "Ad Soyad", "Adı Soyadı", "Ad ve Soyad", "Müşteri",
+                           "Müşteri Adı", "Name", "Full Name", "Display Name", "Unvan"});
+        add(Column::FirstName, {"Ad", "Adı", "First Name", "Given Name"});
+        add(Column::MiddleName, {"Middle Name", "Additional Name", "İkinci Ad"});
+        add(Column::LastName, {"Soyad", "Soyadı", "Last Name", "Family Name"});
+        add(Column::Phone, {"Tel1",
+                            "Tel2",
+                            "Tel",
+                            "Telefon",
+                            "Telefon 1",
+                            "Telefon 2",
+                            "Telefonlar",
+                            "Cep",
+                            "Cep Telefonu",
+                            "GSM",
+                            "Ev Telefonu",
+                            "İş Telefonu",
+                            "Phone",
+                            "Mobile Phone",
+                            "Home Phone",
+                            "Business Phone",
+                            "Primary Phone",
+                            "Other Phone",
+                            "Phone 1 - Value",
+                            "Phone 2 - Value",
+                            "Phone 3 - Value",
+                            "Mobile",
+                            "Home Phone 2",
+                            "Business Phone 2"});
+        add(Column::Address, {"Adres", "Ev Adresi", "Address", "Home Address",
+                              "Address 1 - Formatted", "Home Street"});
+        add(Column::WorkAddress, {"IsAdres", "İş Adresi", "Business Address",
+                                  "Address 2 - Formatted", "Business Street"});
+        add(Column::Birthday, {"DogumGunu", "Doğum Günü", "Doğum Tarihi", "Birthday"});
+        add(Column::Note,
+            {"Not", "Not1", "Not2", "Not3", "Not4", "Not5", "Notlar", "Açıklama", "Notes"});
+        add(Column::Email,
+            {"E-posta", "Eposta", "E-mail", "Email", "E-mail Address", "E-mail 1 - Value"});
+        add(Column::Work, {"Detay", "Yapılan İşlemler", "İşlemler"});
+        add(Column::Fee, {"Ucret", "Ücret", "Tutar"});
+        add(Column::Paid, {"Alinan", "Alınan", "Ödenen"});
+        add(Column::LastWork, {"IslemTarihi", "İşlem Tarihi", "Son İşlem"});
+        add(Column::Bag, {"Bag1"});
+        add(Column::Ignored, {"Id", "Kalan"});
+        return k;
+    }();
+    return known.value(key(heading), Column::None);
+}
+
+// The records of the text, fields split at `separator`, quoted fields whole; with the number
+// of the line each record begins on.
+std::vector<std::pair<int, QStringList>> records(const QString& text, QChar separator) {
+    std::vector<std::pair<int, QStringList>> out;
+    QStringList fields;
+    QString field;
+    bool quoted = false, any = false;
+    int line = 1, begun = 1;
+    const auto endField = [&] {
+        fields << field;
+        field.clear();
+    };
+    const auto endRecord = [&] {
+        endField();
+        if (any)
+            out.emplace_back(begun, fields);
+        fields.clear();
+        any = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n'))
+            ++line;
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += text[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else if (c != QLatin1Char('\r'))
+                field += c;
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty()) {
+            quoted = any = true;
+        } else if (c == separator) {
+            endField(); // a row of separators alone is an empty row
+        } else if (c == QLatin1Char('\n')) {
+            endRecord();
+            begun = line;
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+            any = any || !c.isSpace();
+        }
+    }
+    if (quoted)
+        throw Error(QStringLiteral("the quoted field of line %1 is not closed").arg(begun));
+    endRecord();
+    return out;
+}
+
+QChar separatorOf(const QString& text) {
+    // The heading row decides: the most frequent of ';', ',' and tab outside quotes.
+    int counts[3] = {};
+    const QChar candidates[3] = {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')};
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('\n'))
+            break;
+        for (int k = 0; k < 3; ++k)
+            counts[k] += !quoted && c == candidates[k];
+    }
+    return candidates[std::max_element(counts, counts + 3) - counts];
+}
+
+// The place of this program's own numbered column ("Tel2": 1), or -1.
+int ownSlot(const QString& heading, const QString& stem, int count) {
+    const QString k = key(heading);
+    for (int n = 1; n <= count; ++n)
+        if (k == stem + QString::number(n))
+            return n - 1;
+    return -1;
+}
+
+// Puts `value` at `slot`, empty ones before it, or after what the list holds when taken.
+void placeAt(QStringList& list, int slot, const QString& value) {
+    while (list.size() < slot)
+        list << QString();
+    if (list.size() == slot)
+        list << value;
+    else if (list[slot].isEmpty())
+        list[slot] = value;
+    else
+        list << value;
+}
+
+QString joined(const QStringList& parts) {
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept << p.trimmed();
+    return kept.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+ContactFile readCsvContacts(const QByteArray& bytes) {
+    ContactFile file;
+    file.kind = QStringLiteral("CSV");
+    QByteArray body = bytes;
+    const bool bom = body.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        body = body.mid(3);
+    const QString text = textFromBytes(body, bom ? QStringLiteral("UTF-8") : QString());
+    const auto rows = records(text, separatorOf(text));
+    if (rows.empty())
+        throw Error(QStringLiteral("the file is empty"));
+    const QStringList& headings = rows.front().second;
+    std::vector<Column> columns;
+    for (const QString& h : headings) {
+        columns.push_back(columnOf(h));
+        if (columns.back() == Column::None && !h.trimmed().isEmpty())
+            file.leftOut << h.trimmed();
+    }
+    const auto holds = [&](Column c) {
+        return std::find(columns.begin(), columns.end(), c) != columns.end();
+    };
+    if (!holds(Column::Name) && !holds(Column::FirstName) && !holds(Column::LastName) &&
+        !holds(Column::Phone))
+        throw Error(QStringLiteral("no column of a name or a telephone in the heading row (%1)")
+                        .arg(headings.join(QStringLiteral(", "))));
+
+    // This program's own export: the stored texts come back as they were.
+    const bool own = headings.contains(QStringLiteral("Isim")) &&
+                     headings.contains(QStringLiteral("Tel1")) &&
+                     headings.contains(QStringLiteral("DogumGunu"));
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const auto& [line, fields] = rows[r];
+        Contact c;
+        c.where = QStringLiteral("satır %1").arg(line);
+        QString first, middle, last;
+        for (size_t k = 0; k < columns.size() && k < size_t(fields.size()); ++k) {
+            QString value = fields[qsizetype(k)].trimmed();
+            if (value.isEmpty())
+                continue;
+            // The apostrophe the export put before a text a spreadsheet would run as a formula.
+            if (own && value.size() > 1 && value[0] == QLatin1Char('\'') &&
+                QStringLiteral("=@+-\t\r").contains(value[1]))
+                value.remove(0, 1);
+            const QString& heading = headings[qsizetype(k)];
+            const auto amount = [&](std::optional<double>& into) {
+                into = amountAsTold(value);
+                if (!into) {
+                    c.remarks << QStringLiteral("%1 '%2' bir tutar değil: notlara yazıldı")
+                                     .arg(heading.trimmed(), value);
+                    c.notes << heading.trimmed() + QStringLiteral(": ") + value;
+                }
+            };
+            switch (columns[k]) {
+            case Column::Name:
+                c.name = value;
+                break;
+            case Column::FirstName:
+                first = value;
+                break;
+            case Column::MiddleName:
+                middle = value;
+                break;
+            case Column::LastName:
+                last = value;
+                break;
+            case Column::Phone:
+                // This program's own Tel1 and Tel2 come back to their places.
+                if (const int slot = ownSlot(heading, QStringLiteral("tel"), 2); slot >= 0)
+                    placeAt(c.phones, slot, telephoneAsTold(value));
+                else // Google puts several numbers in one cell, " ::: " between them
+                    for (const QString& one : value.split(QStringLiteral(" ::: ")))
+                        c.phones << telephoneAsTold(one);
+                break;
+            case Column::Address:
+                c.address = value;
+                break;
+            case Column::WorkAddress:
+                c.workAddress = value;
+                break;
+            case Column::Birthday:
+                c.birthday = own ? fields[qsizetype(k)] : birthdayAsKept(value);
+                if (c.birthday.isEmpty()) {
+                    c.remarks << QStringLiteral("doğum günü '%1' bir tarih değil: notlara yazıldı")
+                                     .arg(value);
+                    c.notes << QStringLiteral("Doğum günü: ") + value;
+                }
+                break;
+            case Column::Note:
+                if (const int slot = ownSlot(heading, QStringLiteral("not"), 5); slot >= 0)
+                    placeAt(c.notes, slot, value);
+                else
+                    c.notes << value;
+                break;
+            case Column::Email:
+                c.notes << QStringLiteral("E-posta: ") + value;
+                break;
+            case Column::Work:
+                c.work = value;
+                break;
+            case Column::Fee:
+                amount(c.fee);
+                break;
+            case Column::Paid:
+                amount(c.paid);
+                break;
+            case Column::LastWork:
+                c.lastWork = QDate::fromString(birthdayAsKept(value), QStringLiteral("dd.MM.yyyy"));
+                if (!c.lastWork.isValid()) {
+                    c.remarks << QStringLiteral(
+                                     "işlem tarihi '%1' bir tarih değil: notlara yazıldı")
+                                     .arg(value);
+                    c.notes << QStringLiteral("İşlem tarihi: ") + value;
+                }
+                break;
+            case Column::Bag:
+                c.bag = value;
+                break;
+            case Column::None:
+            case Column::Ignored:
+                break;
+            }
+        }
+        if (c.name.isEmpty())
+            c.name = joined({first, middle, last});
+        file.contacts.push_back(std::move(c));
+    }
+    return file;
+}
+
+} // namespace ravik

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Contact.h"
+
+namespace ravik {
+
+// The customers of a spreadsheet's text file: UTF-8 (with or without a byte-order mark) or
+// Windows-1254, fields between ';', ',' or tabs (whichever the heading row uses), quoted fields
+// with line breaks in them. Columns are known by their headings: this program's own export's,
+// Google Contacts', Outlook's and Turkish ones ("Ad Soyad", "Telefon", "Cep", "Adres", "Doğum
+// Tarihi" ...); a column nobody reads is named in leftOut. Throws Error when the file has no
+// heading row or no column of a name or a telephone.
+ContactFile readCsvContacts(const QByteArray& bytes);
+
+} // namespace ravik
