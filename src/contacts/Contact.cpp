@@ -78,7 +78,7 @@ QString textFromBytes(const QByteArray& bytes, const QString& charset) {
         return QString::fromLatin1(bytes);
     } else if (named != QLatin1String("WINDOWS-1254") && named != QLatin1String("CP1254") &&
                named != QLatin1String("ISO-8859-9") && named != QLatin1String("LATIN5")) {
-        throw Error(QStringLiteral("unknown character set %1").arg(charset));
+        throw Error(QStringLiteral("bilinmeyen karakter kümesi: %1").arg(charset));
     }
     // ISO-8859-9 is Windows-1254 but for 0x80-0x9F, which it leaves to control characters.
     QString text = CodePage::get(1254).decode(bytes.constData(), bytes.size());

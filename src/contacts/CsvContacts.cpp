@@ -142,7 +142,7 @@ std::vector<std::pair<int, QStringList>> records(const QString& text, QChar sepa
         }
     }
     if (quoted)
-        throw Error(QStringLiteral("the quoted field of line %1 is not closed").arg(begun));
+        throw Error(QStringLiteral("%1. satırda açılan tırnak kapanmıyor").arg(begun));
     endRecord();
     return out;
 }
@@ -204,7 +204,7 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
     const QString text = textFromBytes(body, bom ? QStringLiteral("UTF-8") : QString());
     const auto rows = records(text, separatorOf(text));
     if (rows.empty())
-        throw Error(QStringLiteral("the file is empty"));
+        throw Error(QStringLiteral("dosya boş"));
     const QStringList& headings = rows.front().second;
     std::vector<Column> columns;
     for (const QString& h : headings) {
@@ -217,7 +217,7 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
     };
     if (!holds(Column::Name) && !holds(Column::FirstName) && !holds(Column::LastName) &&
         !holds(Column::Phone))
-        throw Error(QStringLiteral("no column of a name or a telephone in the heading row (%1)")
+        throw Error(QStringLiteral("başlık satırında isim ya da telefon sütunu yok (%1)")
                         .arg(headings.join(QStringLiteral(", "))));
 
     // This program's own export: the stored texts come back as they were.

@@ -70,7 +70,7 @@ Property parse(int number, const QByteArray& line) {
         }
     }
     if (colon <= 0)
-        throw Error(QStringLiteral("line %1 is not a vCard line: %2")
+        throw Error(QStringLiteral("%1. satır bir vCard satırı değil: %2")
                         .arg(number)
                         .arg(QString::fromUtf8(line.left(60))));
     Property p;
@@ -292,7 +292,7 @@ ContactFile readVCards(const QByteArray& bytes) {
         const Property p = parse(number, line);
         if (p.name == "BEGIN" && p.value.trimmed().toUpper() == "VCARD") {
             if (inCard)
-                throw Error(QStringLiteral("the card of line %1 is not closed before line %2")
+                throw Error(QStringLiteral("%1. satırda başlayan kart %2. satırdan önce kapanmıyor")
                                 .arg(begunAt)
                                 .arg(number));
             inCard = true;
@@ -300,7 +300,7 @@ ContactFile readVCards(const QByteArray& bytes) {
             props.clear();
         } else if (p.name == "END" && p.value.trimmed().toUpper() == "VCARD") {
             if (!inCard)
-                throw Error(QStringLiteral("line %1 ends a card that did not begin").arg(number));
+                throw Error(QStringLiteral("%1. satır başlamamış bir kartı kapatıyor").arg(number));
             inCard = false;
             file.contacts.push_back(card(props, int(file.contacts.size()) + 1));
         } else if (inCard) {
@@ -308,7 +308,8 @@ ContactFile readVCards(const QByteArray& bytes) {
         }
     }
     if (inCard)
-        throw Error(QStringLiteral("the card of line %1 is not closed").arg(begunAt));
+        throw Error(
+            QStringLiteral("%1. satırda başlayan kart kapanmıyor (END:VCARD yok)").arg(begunAt));
     return file;
 }
 

@@ -90,6 +90,9 @@ public:
     // "Yedekle", "Yedekten Geri Yükle…" and "Dışa Aktar…" of the "…" menu.
     void backUpTables();
     void restoreFromBackup();
+    // Customers from a phone's address book or a spreadsheet: the file, its preview, then all
+    // of them in one go.
+    void importCustomers();
     void exportCustomers();
     // How the program lets go of its data folder while a restore replaces the tables
     // (hold(false)) and takes it again (hold(true)).

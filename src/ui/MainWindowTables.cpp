@@ -1,16 +1,26 @@
 // Backups, restoring one and exporting from the window: the work is the companion tool's
-// (ravikpro-tables, beside the program), run while a busy window shows.
+// (ravikpro-tables, beside the program), run while a busy window shows. Importing customers
+// from a phone's or a spreadsheet's file, with its preview.
 #include "MainWindow.h"
 
+#include "ImportPreview.h"
+#include "contacts/ContactImport.h"
+#include "contacts/CsvContacts.h"
+#include "contacts/VCard.h"
 #include "controls/Prompts.h"
+#include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/FolderLock.h"
+#include "data/Store.h"
+#include "data/TableDef.h"
 #include "text/Errors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 
@@ -198,6 +208,46 @@ void MainWindow::exportCustomers() {
                   QStringLiteral("Müşteriler dışa aktarılıyor…"),
                   QStringLiteral("Dışa aktarılamadı"));
     say(QStringLiteral("Müşteriler dışa aktarıldı: %1").arg(path));
+}
+
+void MainWindow::importCustomers() {
+    customers_->checkBrowseMode();
+    const QString path = Prompts::instance().openDocument(
+        this, QStringLiteral("İçe Aktar"),
+        {QStringLiteral("Rehber kartları ve tablolar (*.vcf *.vcard *.csv *.txt)"),
+         QStringLiteral("Tüm dosyalar (*)")},
+        Prompts::papersFolder());
+    if (path.isEmpty())
+        return;
+    const QString failed = QStringLiteral("İçe aktarılamadı");
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("%1: %2 okunamadı: %3").arg(failed, path, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (bytes.startsWith("PK\x03\x04"))
+        throw Error(QStringLiteral("%1: %2 bir çalışma kitabı (xlsx); tablo programında CSV "
+                                   "olarak kaydedip onu içe aktarın")
+                        .arg(failed, QFileInfo(path).fileName()));
+    ContactFile file;
+    try {
+        file = looksLikeVCard(bytes) ? readVCards(bytes) : readCsvContacts(bytes);
+    } catch (const Error& e) {
+        throw Error(
+            QStringLiteral("%1: %2: %3").arg(failed, QFileInfo(path).fileName(), e.message()));
+    }
+    // A store of its own: the window's view is not disturbed until the import is done.
+    const CardFolder folder = CardFolder::of(dataFolder());
+    const TableDef& def = customerTableDef();
+    auto store = folder.store(def);
+    store->open(folder.location(def));
+    ImportPlan plan = planImport(std::move(file), *store, def);
+    ImportPreview preview(QFileInfo(path).fileName(), plan, this);
+    if (Prompts::instance().runModal(&preview) != QDialog::Accepted)
+        return;
+    const int added = writeImport(plan, *store, def, preview.withKnown());
+    store->close();
+    customers_->refresh();
+    say(QStringLiteral("%1 müşteri içe aktarıldı.").arg(added));
 }
 
 } // namespace ravik

@@ -123,6 +123,8 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), &MainWindow::restoreFromBackup},
         {"DisaAktar1", QStringLiteral("Dışa Aktar…"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &MainWindow::exportCustomers},
+        {"IceAktar1", QStringLiteral("İçe Aktar…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+         &MainWindow::importCustomers},
     };
     QStringList described;
     for (const auto& m : more) {

@@ -133,13 +133,13 @@ private slots:
     void vcardErrors_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
-        QTest::newRow("not closed")
-            << QByteArray("BEGIN:VCARD\nFN:A\n") << "the card of line 1 is not closed";
-        QTest::newRow("a line without a colon")
-            << QByteArray("BEGIN:VCARD\nFN A\nEND:VCARD\n") << "line 2 is not a vCard line: FN A";
+        QTest::newRow("not closed") << QByteArray("BEGIN:VCARD\nFN:A\n")
+                                    << "1. satırda başlayan kart kapanmıyor (END:VCARD yok)";
+        QTest::newRow("a line without a colon") << QByteArray("BEGIN:VCARD\nFN A\nEND:VCARD\n")
+                                                << "2. satır bir vCard satırı değil: FN A";
         QTest::newRow("a character set nobody knows")
             << QByteArray("BEGIN:VCARD\nFN;CHARSET=KOI8-R:A\nEND:VCARD\n")
-            << "unknown character set KOI8-R";
+            << "bilinmeyen karakter kümesi: KOI8-R";
     }
     void vcardErrors() {
         QFETCH(QByteArray, file);
@@ -191,10 +191,10 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("no name or telephone column")
             << QByteArray("Meslek;Şehir\nterzi;İzmir\n")
-            << "no column of a name or a telephone in the heading row (Meslek, Şehir)";
-        QTest::newRow("a quote not closed") << QByteArray("İsim;Adres\nAli;\"Kat 2\n")
-                                            << "the quoted field of line 2 is not closed";
-        QTest::newRow("empty") << QByteArray("") << "the file is empty";
+            << "başlık satırında isim ya da telefon sütunu yok (Meslek, Şehir)";
+        QTest::newRow("a quote not closed")
+            << QByteArray("İsim;Adres\nAli;\"Kat 2\n") << "2. satırda açılan tırnak kapanmıyor";
+        QTest::newRow("empty") << QByteArray("") << "dosya boş";
     }
     void csvErrors() {
         QFETCH(QByteArray, file);

@@ -320,8 +320,9 @@ private slots:
         } menus[] = {
             {"PopupMenu2",
              "Diğer komutlar",
-             {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…"},
-             {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D"}},
+             {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…",
+              "İçe Aktar…"},
+             {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D", "Ctrl+Shift+I"}},
             {"PopupMenu1", "Resim komutları", {"Resim Ekle", "Resim Sil", "Göster"}, {"", "", ""}},
         };
         for (const auto& m : menus) {

@@ -120,6 +120,21 @@ QString Prompts::openFile(QWidget* parent, const QStringList& filters, QString* 
     return dialog.selectedFiles().first();
 }
 
+QString Prompts::openDocument(QWidget* parent, const QString& caption, const QStringList& filters,
+                              const QString& startFolder) {
+    asked.append({QStringLiteral("open"), caption, startFolder});
+    if (scripted_)
+        return files_.isEmpty() ? QString() : files_.takeFirst();
+    QFileDialog dialog(parent, caption, startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QString Prompts::saveFile(QWidget* parent, const QString& caption, const QStringList& filters,
                           QString* selectedFilter, const QString& startFile) {
     asked.append({QStringLiteral("save"), caption, startFile});

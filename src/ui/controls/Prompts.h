@@ -19,7 +19,8 @@ namespace ravik {
 class Prompts {
 public:
     struct Asked {
-        QString kind; // "error", "question", "message", "file", "save", "choice", "modal", "menu"
+        QString kind; // "error", "question", "message", "file", "open", "save", "choice", "modal",
+                      // "menu"
         QString caption;
         QString text;
     };
@@ -40,6 +41,9 @@ public:
     // takes the filter confirmed. A name typed for a file that does not exist is accepted.
     QString openFile(QWidget* parent, const QStringList& filters, QString* selectedFilter,
                      const QString& startFile);
+    // A file to read (not a picture), through Qt's own dialog; empty when cancelled.
+    QString openDocument(QWidget* parent, const QString& caption, const QStringList& filters,
+                         const QString& startFolder);
     // A file to write, through Qt's own dialog, which asks before replacing one; empty when
     // cancelled. `selectedFilter` starts the dialog and takes the filter confirmed.
     QString saveFile(QWidget* parent, const QString& caption, const QStringList& filters,
