@@ -3,8 +3,6 @@
 
 #include "ToolFiles.h"
 #include "contacts/ContactImport.h"
-#include "contacts/CsvContacts.h"
-#include "contacts/VCard.h"
 #include "data/CardFolder.h"
 #include "data/FolderLock.h"
 #include "data/Store.h"
@@ -34,11 +32,11 @@ const QString kImportUsage = QStringLiteral(
     "  which is made when missing. SRC is only read. Refuses when DIR holds either table\n"
     "  already; on any failure nothing is written. Shows a progress bar on a terminal.\n"
     "  With a file FILE: adds the customers of an address book (vCard 2.1, 3.0, 4.0, as\n"
-    "  phones export their contacts) or a spreadsheet's CSV file (UTF-8 or Windows-1254, ';',\n"
-    "  ',' or tabs) to the card file in DIR, all in one go or none. The kind is read from the\n"
-    "  content. A contact with the telephone or the name of a customer already there, or of\n"
-    "  one before it in the file, is skipped and listed, so importing a file again adds\n"
-    "  nothing.\n"
+    "  phones export their contacts), a workbook (xlsx, its first sheet) or a spreadsheet's\n"
+    "  CSV file (UTF-8 or Windows-1254, ';', ',' or tabs) to the card file in DIR, all in one\n"
+    "  go or none. The kind is read from the content. A contact with the telephone or the\n"
+    "  name of a customer already there, or of one before it in the file, is skipped and\n"
+    "  listed, so importing a file again adds nothing.\n"
     "  --dry-run           only print what would be added, skipped and why\n"
     "  --allow-duplicates  add the contacts that look like customers already there too");
 const Syntax kImportSyntax{QStringLiteral("import"),
@@ -53,11 +51,7 @@ int importContacts(const QString& file, const QString& dir, bool dryRun, bool wi
     if (!in.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
     const QByteArray bytes = in.readAll();
-    if (bytes.startsWith("PK\x03\x04"))
-        throw Error(QStringLiteral("%1 is a workbook (xlsx): save it as CSV from the "
-                                   "spreadsheet and import that")
-                        .arg(file));
-    ContactFile contacts = looksLikeVCard(bytes) ? readVCards(bytes) : readCsvContacts(bytes);
+    ContactFile contacts = readContacts(bytes);
     // Not into tables a restore is replacing meanwhile: what it adds would go with them.
     const FolderLock inUse(existingFolder(dir), FolderLock::Mode::Shared, 60 * 1000);
     if (!inUse.locked())

@@ -1,5 +1,8 @@
 #include "ContactImport.h"
 
+#include "CsvContacts.h"
+#include "VCard.h"
+#include "XlsxContacts.h"
 #include "data/PhoneDigits.h"
 #include "data/Picture.h"
 #include "data/Store.h"
@@ -23,6 +26,14 @@ QString nameKey(const QString& name) {
 }
 
 } // namespace
+
+ContactFile readContacts(const QByteArray& bytes) {
+    if (looksLikeVCard(bytes))
+        return readVCards(bytes);
+    if (looksLikeWorkbook(bytes))
+        return readXlsxContacts(bytes);
+    return readCsvContacts(bytes);
+}
 
 int ImportPlan::count(Kind k) const {
     return int(

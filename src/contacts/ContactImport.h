@@ -26,6 +26,10 @@ struct ImportPlan {
     int count(Kind k) const;
 };
 
+// The contacts of a file, its kind read from its content: an address book's cards (vCard), a
+// workbook (xlsx), or else a CSV file. Throws Error, in Turkish, when it cannot be read.
+ContactFile readContacts(const QByteArray& bytes);
+
 // Sorts the file's contacts against the customers `store` holds: the same telephone digits
 // (as the telephone search compares them) or the same name, folded the Turkish way, is the
 // same customer.

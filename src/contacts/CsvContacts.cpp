@@ -28,6 +28,7 @@ enum class Column {
     Fee,
     Paid,
     LastWork,
+    BirthdayDate, // a workbook's birthday as a date, beside its text
     Bag,
     Ignored, // worked out or numbered by the card file (Kalan, Id)
 };
@@ -91,6 +92,7 @@ Column columnOf(const QString& heading) {
         add(Column::Paid, {"Alinan", "Alınan", "Ödenen"});
         add(Column::LastWork, {"IslemTarihi", "İşlem Tarihi", "Son İşlem"});
         add(Column::Bag, {"Bag1"});
+        add(Column::BirthdayDate, {"DogumTarihi"});
         add(Column::Ignored, {"Id", "Kalan"});
         return k;
     }();
@@ -163,6 +165,19 @@ QChar separatorOf(const QString& text) {
     return candidates[std::max_element(counts, counts + 3) - counts];
 }
 
+// A cell's text; a number written as its shortest exact decimal (a telephone typed as one).
+QString cellText(const Cell& cell) {
+    if (const double* n = std::get_if<double>(&cell))
+        return QString::number(*n, 'g', 15);
+    return std::get<QString>(cell);
+}
+
+// A spreadsheet's day number as a date (day 1 is 1 January 1900, counted with the 29 February
+// 1900 that never was).
+QDate serialDate(double days) {
+    return QDate(1899, 12, 30).addDays(qint64(days));
+}
+
 // The place of this program's own numbered column ("Tel2": 1), or -1.
 int ownSlot(const QString& heading, const QString& stem, int count) {
     const QString k = key(heading);
@@ -195,17 +210,29 @@ QString joined(const QStringList& parts) {
 } // namespace
 
 ContactFile readCsvContacts(const QByteArray& bytes) {
-    ContactFile file;
-    file.kind = QStringLiteral("CSV");
     QByteArray body = bytes;
     const bool bom = body.startsWith("\xEF\xBB\xBF");
     if (bom)
         body = body.mid(3);
     const QString text = textFromBytes(body, bom ? QStringLiteral("UTF-8") : QString());
-    const auto rows = records(text, separatorOf(text));
+    std::vector<TableRow> rows;
+    for (auto& [line, fields] : records(text, separatorOf(text))) {
+        TableRow row{line, {}};
+        for (QString& f : fields)
+            row.cells.append(std::move(f));
+        rows.push_back(std::move(row));
+    }
+    return contactsFromTable(rows, QStringLiteral("CSV"));
+}
+
+ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& kind) {
+    ContactFile file;
+    file.kind = kind;
     if (rows.empty())
         throw Error(QStringLiteral("dosya boş"));
-    const QStringList& headings = rows.front().second;
+    QStringList headings;
+    for (const Cell& h : rows.front().cells)
+        headings << cellText(h);
     std::vector<Column> columns;
     for (const QString& h : headings) {
         columns.push_back(columnOf(h));
@@ -225,12 +252,14 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
                      headings.contains(QStringLiteral("Tel1")) &&
                      headings.contains(QStringLiteral("DogumGunu"));
     for (size_t r = 1; r < rows.size(); ++r) {
-        const auto& [line, fields] = rows[r];
+        const TableRow& row = rows[r];
         Contact c;
-        c.where = QStringLiteral("satır %1").arg(line);
+        c.where = QStringLiteral("satır %1").arg(row.line);
         QString first, middle, last;
-        for (size_t k = 0; k < columns.size() && k < size_t(fields.size()); ++k) {
-            QString value = fields[qsizetype(k)].trimmed();
+        for (size_t k = 0; k < columns.size() && k < size_t(row.cells.size()); ++k) {
+            const Cell& cell = row.cells[qsizetype(k)];
+            const double* number = std::get_if<double>(&cell);
+            QString value = cellText(cell).trimmed();
             if (value.isEmpty())
                 continue;
             // The apostrophe the export put before a text a spreadsheet would run as a formula.
@@ -239,7 +268,7 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
                 value.remove(0, 1);
             const QString& heading = headings[qsizetype(k)];
             const auto amount = [&](std::optional<double>& into) {
-                into = amountAsTold(value);
+                into = number ? std::optional<double>(*number) : amountAsTold(value);
                 if (!into) {
                     c.remarks << QStringLiteral("%1 '%2' bir tutar değil: notlara yazıldı")
                                      .arg(heading.trimmed(), value);
@@ -273,8 +302,15 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
             case Column::WorkAddress:
                 c.workAddress = value;
                 break;
+            case Column::BirthdayDate:
+                // A workbook's date beside the text: the text as typed wins.
+                if (own || !c.birthday.isEmpty())
+                    break;
+                [[fallthrough]];
             case Column::Birthday:
-                c.birthday = own ? fields[qsizetype(k)] : birthdayAsKept(value);
+                c.birthday = own      ? cellText(cell)
+                             : number ? serialDate(*number).toString(QStringLiteral("dd.MM.yyyy"))
+                                      : birthdayAsKept(value);
                 if (c.birthday.isEmpty()) {
                     c.remarks << QStringLiteral("doğum günü '%1' bir tarih değil: notlara yazıldı")
                                      .arg(value);
@@ -300,7 +336,9 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
                 amount(c.paid);
                 break;
             case Column::LastWork:
-                c.lastWork = QDate::fromString(birthdayAsKept(value), QStringLiteral("dd.MM.yyyy"));
+                c.lastWork =
+                    number ? serialDate(*number)
+                           : QDate::fromString(birthdayAsKept(value), QStringLiteral("dd.MM.yyyy"));
                 if (!c.lastWork.isValid()) {
                     c.remarks << QStringLiteral(
                                      "işlem tarihi '%1' bir tarih değil: notlara yazıldı")

@@ -2,6 +2,11 @@
 
 #include "Contact.h"
 
+#include <QList>
+
+#include <variant>
+#include <vector>
+
 namespace ravik {
 
 // The customers of a spreadsheet's text file: UTF-8 (with or without a byte-order mark) or
@@ -11,5 +16,16 @@ namespace ravik {
 // Tarihi" ...); a column nobody reads is named in leftOut. Throws Error when the file has no
 // heading row or no column of a name or a telephone.
 ContactFile readCsvContacts(const QByteArray& bytes);
+
+// A spreadsheet's cell: a text, or a number (a workbook's numbers and dates).
+using Cell = std::variant<QString, double>;
+struct TableRow {
+    int line; // where the row stands in the file
+    QList<Cell> cells;
+};
+
+// The customers of a table whose first row holds the headings, read as readCsvContacts reads
+// them; a number in a date column is the spreadsheet's day number. `kind` names the file's.
+ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& kind);
 
 } // namespace ravik

@@ -5,8 +5,6 @@
 
 #include "ImportPreview.h"
 #include "contacts/ContactImport.h"
-#include "contacts/CsvContacts.h"
-#include "contacts/VCard.h"
 #include "controls/Prompts.h"
 #include "data/CardFolder.h"
 #include "data/Dataset.h"
@@ -214,7 +212,7 @@ void MainWindow::importCustomers() {
     customers_->checkBrowseMode();
     const QString path = Prompts::instance().openDocument(
         this, QStringLiteral("İçe Aktar"),
-        {QStringLiteral("Rehber kartları ve tablolar (*.vcf *.vcard *.csv *.txt)"),
+        {QStringLiteral("Rehber kartları ve tablolar (*.vcf *.vcard *.xlsx *.csv *.txt)"),
          QStringLiteral("Tüm dosyalar (*)")},
         Prompts::papersFolder());
     if (path.isEmpty())
@@ -224,13 +222,9 @@ void MainWindow::importCustomers() {
     if (!in.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("%1: %2 okunamadı: %3").arg(failed, path, in.errorString()));
     const QByteArray bytes = in.readAll();
-    if (bytes.startsWith("PK\x03\x04"))
-        throw Error(QStringLiteral("%1: %2 bir çalışma kitabı (xlsx); tablo programında CSV "
-                                   "olarak kaydedip onu içe aktarın")
-                        .arg(failed, QFileInfo(path).fileName()));
     ContactFile file;
     try {
-        file = looksLikeVCard(bytes) ? readVCards(bytes) : readCsvContacts(bytes);
+        file = readContacts(bytes);
     } catch (const Error& e) {
         throw Error(
             QStringLiteral("%1: %2: %3").arg(failed, QFileInfo(path).fileName(), e.message()));

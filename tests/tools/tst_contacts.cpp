@@ -4,15 +4,20 @@
 #include "../db/Fixture.h"
 
 #include "Export.h"
+#include "ExportXlsx.h"
 #include "contacts/ContactImport.h"
 #include "contacts/CsvContacts.h"
 #include "contacts/VCard.h"
+#include "contacts/XlsxContacts.h"
 #include "data/Picture.h"
 #include "text/Errors.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
 
 using namespace ravik;
 
@@ -207,6 +212,44 @@ private slots:
         }
     }
 
+    // A workbook typed by hand: Turkish headings, a mobile number typed as a number (its 0
+    // lost), the birthday a date cell, the fee a number; and one cut short.
+    void workbooks() {
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath("liste.xlsx").toUtf8();
+        lxw_workbook* book = workbook_new(path.constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format* date = workbook_add_format(book);
+        format_set_num_format(date, "dd.mm.yyyy");
+        const char* headings[] = {"Ad Soyad", "Cep", "Doğum Tarihi", "Ücret", "Meslek"};
+        for (int c = 0; c < 5; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), headings[c], nullptr);
+        worksheet_write_string(sheet, 1, 0, "Şükrü Çelik", nullptr);
+        worksheet_write_number(sheet, 1, 1, 5321112233, nullptr);
+        lxw_datetime born = {1985, 3, 12, 0, 0, 0};
+        worksheet_write_datetime(sheet, 1, 2, &born, date);
+        worksheet_write_number(sheet, 1, 3, 1234.5, nullptr);
+        worksheet_write_string(sheet, 1, 4, "terzi", nullptr);
+        QCOMPARE(int(workbook_close(book)), int(LXW_NO_ERROR));
+        QFile file(dir.filePath("liste.xlsx"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const ContactFile f = readContacts(bytes);
+        QCOMPARE(f.kind, QString("xlsx"));
+        QCOMPARE(firstContact(f), QString("Şükrü Çelik|05321112233|12.03.1985|||"));
+        QCOMPARE(f.contacts.front().fee, std::optional<double>(1234.5));
+        QCOMPARE(f.leftOut, QStringList{"Meslek"});
+        for (qsizetype cut : {bytes.size() / 2, bytes.size() - 30}) {
+            try {
+                readContacts(bytes.left(cut));
+                QFAIL("read");
+            } catch (const Error& e) {
+                QVERIFY2(e.message().startsWith("çalışma kitabı okunamadı: "),
+                         qPrintable(e.message()));
+            }
+        }
+    }
+
     // Before anything is written: who is new, who looks like a customer already there (by the
     // telephone's digits, however written, or by the name folded the Turkish way; one earlier
     // in the same file too), and who is skipped.
@@ -285,6 +328,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("CSV") << "csv";
         QTest::newRow("vCard") << "vcard";
+        QTest::newRow("xlsx") << "xlsx";
     }
     void ownExportsBack() {
         QFETCH(QString, kind);
@@ -311,11 +355,11 @@ private slots:
             t->fieldByName("DogumGunu")->setAsString("29.02.    ");
             t->post();
         }
-        const QByteArray bytes = kind == "csv" ? tools::customersCsv(from.dir.path())
-                                               : tools::customersVCard(from.dir.path());
+        const QByteArray bytes = kind == "csv"     ? tools::customersCsv(from.dir.path())
+                                 : kind == "vcard" ? tools::customersVCard(from.dir.path())
+                                                   : tools::customersXlsx(from.dir.path());
         TempTables into;
-        const ImportPlan plan =
-            importInto(into, kind == "csv" ? readCsvContacts(bytes) : readVCards(bytes));
+        const ImportPlan plan = importInto(into, readContacts(bytes));
         QCOMPARE(plan.count(ImportPlan::Kind::New), 2);
         QCOMPARE(storedFields(into), storedFields(from));
         if (kind == "vcard")
@@ -357,11 +401,11 @@ private slots:
         std::tie(status, said) = run({"import", "--allow-duplicates", vcf, tt.dir.path()});
         QCOMPARE(names(), 4);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("PK\x03\x04 a workbook");
+        f.write("PK\x03\x04 a workbook cut short");
         f.close();
         std::tie(status, said) = run({"import", vcf, tt.dir.path()});
         QCOMPARE(status, 1);
-        QVERIFY2(said.contains("is a workbook (xlsx): save it as CSV"), qPrintable(said));
+        QVERIFY2(said.contains("çalışma kitabı okunamadı: zip dizini yok"), qPrintable(said));
         QCOMPARE(names(), 4);
     }
 };

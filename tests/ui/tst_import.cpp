@@ -105,9 +105,9 @@ private slots:
         QTest::newRow("a card not closed")
             << QByteArray("BEGIN:VCARD\nFN:A\n")
             << "İçe aktarılamadı: dosya: 1. satırda başlayan kart kapanmıyor (END:VCARD yok)";
-        QTest::newRow("a workbook") << QByteArray("PK\x03\x04...")
-                                    << "İçe aktarılamadı: dosya bir çalışma kitabı (xlsx); "
-                                       "tablo programında CSV olarak kaydedip onu içe aktarın";
+        QTest::newRow("a workbook cut short")
+            << QByteArray("PK\x03\x04...")
+            << "İçe aktarılamadı: dosya: çalışma kitabı okunamadı: zip dizini yok";
     }
     void unreadableFile() {
         QFETCH(QByteArray, bytes);
