@@ -100,9 +100,11 @@ QString field(const Dataset& t, const char* name) {
     return t.fieldByName(QLatin1String(name))->asString();
 }
 
-void addCard(QByteArray& out, const Dataset& t) {
+// One card, vCard 4.0 or, for phones that refuse 4.0, 3.0.
+void addCard(QByteArray& out, const Dataset& t, int version) {
+    const bool three = version == 3;
     addLine(out, QStringLiteral("BEGIN:VCARD"));
-    addLine(out, QStringLiteral("VERSION:4.0"));
+    addLine(out, three ? QStringLiteral("VERSION:3.0") : QStringLiteral("VERSION:4.0"));
     const QString name = field(t, "Isim").trimmed();
     // FN must not be empty: address books would list a blank card nobody can find.
     addLine(out,
@@ -114,9 +116,12 @@ void addCard(QByteArray& out, const Dataset& t) {
                      .arg(vText(name.mid(cut + 1)), vText(cut < 0 ? QString() : name.left(cut))));
     addLine(out, QStringLiteral("UID:urn:ravikpro:%1").arg(field(t, "Id")));
     if (const QString tel = field(t, "Tel1").trimmed(); !tel.isEmpty())
-        addLine(out, QStringLiteral("TEL;VALUE=text;PREF=1:") + vText(tel));
+        addLine(out, (three ? QStringLiteral("TEL;TYPE=PREF:")
+                            : QStringLiteral("TEL;VALUE=text;PREF=1:")) +
+                         vText(tel));
     if (const QString tel = field(t, "Tel2").trimmed(); !tel.isEmpty())
-        addLine(out, QStringLiteral("TEL;VALUE=text:") + vText(tel));
+        addLine(out,
+                (three ? QStringLiteral("TEL:") : QStringLiteral("TEL;VALUE=text:")) + vText(tel));
     // The address is free text: all of it goes in the street part.
     const auto address = [&](const char* fieldName, const char* type) {
         if (const QString text = field(t, fieldName).trimmed(); !text.isEmpty())
@@ -130,10 +135,12 @@ void addCard(QByteArray& out, const Dataset& t) {
             readBirthdayAsTold(birthday, FormatSettings::turkish()).value_or(QDate());
         born.isValid())
         // A birthday told without a year has none in the card either (vCard's --MMDD).
-        addLine(out, QStringLiteral("BDAY:") +
-                         born.toString(birthdayNamesYear(birthday, QLatin1Char('.'))
-                                           ? QStringLiteral("yyyyMMdd")
-                                           : QStringLiteral("--MMdd")));
+        addLine(out,
+                QStringLiteral("BDAY:") +
+                    born.toString(
+                        birthdayNamesYear(birthday, QLatin1Char('.'))
+                            ? (three ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyyMMdd"))
+                            : (three ? QStringLiteral("--MM-dd") : QStringLiteral("--MMdd"))));
     // The notes one to a line; an empty note between two keeps its line, so that each comes
     // back to its own box.
     QStringList notes;
@@ -171,14 +178,16 @@ void addCard(QByteArray& out, const Dataset& t) {
         QByteArray png;
         QBuffer buffer(&png);
         if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
-            addLine(out, QStringLiteral("PHOTO:data:image/png;base64,") +
+            // 3.0 has no data: addresses, which Android's contacts refuse too.
+            addLine(out, (three ? QStringLiteral("PHOTO;ENCODING=b;TYPE=PNG:")
+                                : QStringLiteral("PHOTO:data:image/png;base64,")) +
                              QString::fromLatin1(png.toBase64()));
     }
     addLine(out, QStringLiteral("END:VCARD"));
 }
 
 const QString kExportUsage = QStringLiteral(
-    "usage: ravikpro-tables export (--xlsx | --csv | --vcard) FILE [--force] DIR\n"
+    "usage: ravikpro-tables export (--xlsx | --csv | --vcard | --vcard3) FILE [--force] DIR\n"
     "  Writes every customer of the tables in the folder DIR into the new file FILE:\n"
     "  --xlsx   a workbook for spreadsheets (Excel, LibreOffice Calc) with typed cells:\n"
     "           telephones and notes as text, money as numbers, dates as dates\n"
@@ -186,12 +195,14 @@ const QString kExportUsage = QStringLiteral(
     "           money 1.234,50), the balance included\n"
     "  --vcard  address-book cards (vCard 4.0) with names, telephones, addresses, birthdays,\n"
     "           notes, the work log and the picture\n"
+    "  --vcard3 the same as vCard 3.0, for phones whose contacts refuse 4.0 (stock Android)\n"
     "  --force  replace FILE when it is a plain file that exists\n"
     "  FILE '-' writes to standard output");
 const Syntax kExportSyntax{QStringLiteral("export"),
                            kExportUsage,
                            {QStringLiteral("--xlsx"), QStringLiteral("--csv"),
-                            QStringLiteral("--vcard"), QStringLiteral("--force")},
+                            QStringLiteral("--vcard"), QStringLiteral("--vcard3"),
+                            QStringLiteral("--force")},
                            2,
                            QStringLiteral("a file and a folder")};
 
@@ -246,24 +257,27 @@ QByteArray customersCsv(const QString& dir) {
     return out;
 }
 
-QByteArray customersVCard(const QString& dir) {
+QByteArray customersVCard(const QString& dir, int version) {
     auto t = openCustomers(dir);
     QByteArray out;
     for (t->first(); !t->eof(); t->next()) {
         warnOfAmountTexts(*t);
-        addCard(out, *t);
+        addCard(out, *t, version);
     }
     return out;
 }
 
 int exportMain(const QStringList& args) {
     return runVerb(kExportSyntax, args, [](const Call& call) {
-        if (int(call.has("--xlsx")) + int(call.has("--csv")) + int(call.has("--vcard")) != 1)
-            throw UsageError(QStringLiteral("takes one of --xlsx, --csv and --vcard"));
+        if (int(call.has("--xlsx")) + int(call.has("--csv")) + int(call.has("--vcard")) +
+                int(call.has("--vcard3")) !=
+            1)
+            throw UsageError(QStringLiteral("takes one of --xlsx, --csv, --vcard and --vcard3"));
         const QString dir = existingFolder(call.operands[1]);
-        const QByteArray bytes = call.has("--xlsx")  ? customersXlsx(dir)
-                                 : call.has("--csv") ? customersCsv(dir)
-                                                     : customersVCard(dir);
+        const QByteArray bytes = call.has("--xlsx")     ? customersXlsx(dir)
+                                 : call.has("--csv")    ? customersCsv(dir)
+                                 : call.has("--vcard3") ? customersVCard(dir, 3)
+                                                        : customersVCard(dir);
         const QString& file = call.operands[0];
         writePrivateFile(file, bytes, call.has("--force"));
         if (file != QLatin1String("-"))

@@ -18,8 +18,8 @@ std::unique_ptr<Dataset> openCustomers(const QString& dir);
 // ';' between fields (the comma is the decimal separator here), CRLF line ends, a heading row
 // of field names, dates as dd.MM.yyyy and money as 1.234,50.
 QByteArray customersCsv(const QString& dir);
-// Every customer as vCard 4.0 entries.
-QByteArray customersVCard(const QString& dir);
+// Every customer as vCard 4.0 entries, or 3.0 ones (`version` 3), which every phone takes.
+QByteArray customersVCard(const QString& dir, int version = 4);
 
 // Says on standard error which amounts of the current customer are texts, not amounts.
 void warnOfAmountTexts(const Dataset& t);

@@ -223,7 +223,7 @@ Contact card(const QList<Property>& props, int number) {
                 number = number.mid(4);
             if (!number.isEmpty())
                 c.phones << number;
-            if (!number.isEmpty() && p.has("PREF", "1"))
+            if (!number.isEmpty() && (p.has("PREF", "1") || p.has("TYPE", "PREF")))
                 preferred = number;
         } else if (p.name == "ADR") {
             QString& into = p.has("TYPE", "WORK") && c.workAddress.isEmpty() ? c.workAddress

@@ -5,8 +5,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <zlib.h>
 

@@ -93,6 +93,9 @@ public:
     // Customers from a phone's address book or a spreadsheet: the file, its preview, then all
     // of them in one go.
     void importCustomers();
+    // The current customer and one entered twice made one card: which one, then which of the
+    // values that differ stay; the other card is deleted.
+    void mergeCustomers();
     void exportCustomers();
     // How the program lets go of its data folder while a restore replaces the tables
     // (hold(false)) and takes it again (hold(true)).

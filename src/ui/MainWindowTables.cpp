@@ -1,16 +1,19 @@
 // Backups, restoring one and exporting from the window: the work is the companion tool's
 // (ravikpro-tables, beside the program), run while a busy window shows. Importing customers
-// from a phone's or a spreadsheet's file, with its preview.
+// from a phone's or a spreadsheet's file, with its preview; merging a customer entered twice.
 #include "MainWindow.h"
 
 #include "ImportPreview.h"
+#include "MergeDialog.h"
 #include "contacts/ContactImport.h"
 #include "controls/Prompts.h"
 #include "data/CardFolder.h"
 #include "data/Dataset.h"
+#include "data/Field.h"
 #include "data/FolderLock.h"
 #include "data/Store.h"
 #include "data/TableDef.h"
+#include "text/Conversions.h"
 #include "text/Errors.h"
 
 #include <QCoreApplication>
@@ -242,6 +245,75 @@ void MainWindow::importCustomers() {
     store->close();
     customers_->refresh();
     say(QStringLiteral("%1 müşteri içe aktarıldı.").arg(added));
+}
+
+void MainWindow::mergeCustomers() {
+    customers_->checkCurrentStored();
+    customers_->checkBrowseMode();
+    const qint64 id = customers_->fieldByName(QStringLiteral("Id"))->value().toLongLong();
+    const QString name = customers_->fieldByName(QStringLiteral("Isim"))->asString();
+    const CardFolder folder = CardFolder::of(dataFolder());
+    const TableDef& def = customerTableDef();
+    auto store = folder.store(def);
+    store->open(folder.location(def));
+    const std::vector<LookAlike> alikes =
+        lookAlikes(*store, id, name,
+                   {customers_->fieldByName(QStringLiteral("Tel1"))->asString(),
+                    customers_->fieldByName(QStringLiteral("Tel2"))->asString()});
+    if (alikes.empty()) {
+        say(QStringLiteral("%1 müşterisine benzeyen başka bir müşteri yok (aynı telefon ya da "
+                           "aynı isim).")
+                .arg(quotedStr(name)));
+        return;
+    }
+    QStringList items;
+    for (const LookAlike& a : alikes)
+        items << QStringLiteral("%1 (%2)").arg(a.name, a.why);
+    const int pick = Prompts::instance().choose(
+        this, QStringLiteral("Birleştir"),
+        QStringLiteral("%1 ile birleşecek kart (o kart silinir):").arg(quotedStr(name)), items);
+    if (pick < 0)
+        return;
+    const LookAlike& other = alikes[size_t(pick)];
+    const auto keptRow = store->readForEdit(id);
+    const auto otherRow = store->readForEdit(other.id);
+    const QString gone = QStringLiteral("Birleştirilemedi: %1 artık müşteriler arasında yok");
+    if (!keptRow)
+        throw Error(gone.arg(quotedStr(name)));
+    if (!otherRow)
+        throw Error(gone.arg(quotedStr(other.name)));
+    std::vector<MergedField> fields = mergeFields(*keptRow, *otherRow, def);
+    MergeDialog dialog(name, other.name, fields, this);
+    if (Prompts::instance().runModal(&dialog) != QDialog::Accepted)
+        return;
+    // Both cards as they were shown, or nothing is written: a change made at another counter
+    // meanwhile is not overwritten by a choice made without it.
+    for (const auto& [who, shownRow] : {std::pair{id, &keptRow}, std::pair{other.id, &otherRow}}) {
+        const auto now = store->readForEdit(who);
+        if (!now || now->stamp != (*shownRow)->stamp)
+            throw Error(QStringLiteral("Birleştirilemedi: %1 bu arada başka bir kasada ya da "
+                                       "başka bir programda değişti; hiçbir şey değişmedi")
+                            .arg(quotedStr(who == id ? name : other.name)));
+    }
+    customers_->edit();
+    try {
+        for (const MergedField& f : fields) {
+            Field* field = customers_->field(f.index);
+            if (def.fields[f.index].kind == FieldKind::Graphic)
+                field->setBytes(f.value().toByteArray());
+            else
+                field->setValue(f.value());
+        }
+        customers_->post();
+    } catch (...) {
+        customers_->cancel();
+        throw;
+    }
+    // The merged card first, then the other goes: a failure between leaves both, nothing lost.
+    store->deleteRow(other.id, otherRow->stamp);
+    store->close();
+    customers_->refresh();
+    say(QStringLiteral("%1 ile birleştirildi; öteki kart silindi.").arg(quotedStr(other.name)));
 }
 
 } // namespace ravik

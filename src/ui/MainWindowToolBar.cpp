@@ -125,6 +125,8 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &MainWindow::exportCustomers},
         {"IceAktar1", QStringLiteral("İçe Aktar…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
          &MainWindow::importCustomers},
+        {"Birlestir1", QStringLiteral("Birleştir…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+         &MainWindow::mergeCustomers},
     };
     QStringList described;
     for (const auto& m : more) {

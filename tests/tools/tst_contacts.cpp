@@ -328,6 +328,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("CSV") << "csv";
         QTest::newRow("vCard") << "vcard";
+        QTest::newRow("vCard 3.0") << "vcard3";
         QTest::newRow("xlsx") << "xlsx";
     }
     void ownExportsBack() {
@@ -355,14 +356,15 @@ private slots:
             t->fieldByName("DogumGunu")->setAsString("29.02.    ");
             t->post();
         }
-        const QByteArray bytes = kind == "csv"     ? tools::customersCsv(from.dir.path())
-                                 : kind == "vcard" ? tools::customersVCard(from.dir.path())
-                                                   : tools::customersXlsx(from.dir.path());
+        const QByteArray bytes = kind == "csv"      ? tools::customersCsv(from.dir.path())
+                                 : kind == "vcard"  ? tools::customersVCard(from.dir.path())
+                                 : kind == "vcard3" ? tools::customersVCard(from.dir.path(), 3)
+                                                    : tools::customersXlsx(from.dir.path());
         TempTables into;
         const ImportPlan plan = importInto(into, readContacts(bytes));
         QCOMPARE(plan.count(ImportPlan::Kind::New), 2);
         QCOMPARE(storedFields(into), storedFields(from));
-        if (kind == "vcard")
+        if (kind.startsWith("vcard"))
             QVERIFY(!into.customers()->fieldByName("Resim")->bytes().isEmpty());
     }
 

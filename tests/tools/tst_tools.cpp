@@ -416,13 +416,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    // Both versions: 4.0, and 3.0 for the phones that refuse 4.0.
+    void vcardReadsBack_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("birthdays");
+        QTest::addColumn<QString>("photo");
+        QTest::newRow("4.0") << 4 << QStringList{"19800401", "--0229"}
+                             << "data:image/png;base64:PNG";
+        QTest::newRow("3.0") << 3 << QStringList{"1980-04-01", "--02-29"} << "b:PNG";
+    }
     void vcardReadsBack() {
+        QFETCH(int, version);
+        QFETCH(QStringList, birthdays);
         TempTables tt;
         fillCustomers(tt);
         // A birthday told without a year, as the birthday box stores it.
         tt.sql("Veri.db", {"UPDATE Veri SET DogumGunu = '29.02.    ' WHERE Id = 2"});
         const QString file = tt.path("kartlar.vcf");
-        writePrivateFile(file, customersVCard(tt.dir.path()), false);
+        writePrivateFile(file, customersVCard(tt.dir.path(), version), false);
         QCOMPARE(modeOf(file), 0600);
         // Debian's vCard parser (python3-vobject) reads the cards back.
         QProcess py;
@@ -437,7 +448,8 @@ for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
                   'adr': [a.value.street for a in get('adr')],
                   'bday': [b.value for b in get('bday')],
                   'note': [n.value for n in get('note')],
-                  'photo': []})
+                  'photo': ['b:' + p.value[1:4].decode() for p in get('photo')
+                            if isinstance(p.value, bytes)]})
 # vobject reads PHOTO by vCard 3.0 and cuts a data URI at its comma: unfolded and read here.
 raw = open(sys.argv[1], encoding='utf-8', newline='').read().replace('\r\n ', '').split('END:VCARD')
 for card, text in zip(cards, raw):
@@ -456,23 +468,23 @@ print(json.dumps(cards))
         const QJsonArray cards = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
         QCOMPARE(cards.size(), 2);
         const QJsonObject a = cards[0].toObject();
-        QCOMPARE(a["version"].toString(), QString("4.0"));
+        QCOMPARE(a["version"].toString(), QString("%1.0").arg(version));
         QCOMPARE(a["fn"].toString(), QString("Ayşe Şahin Yılmaz"));
         QCOMPARE(a["n"].toArray().toVariantList(), QVariantList({"Yılmaz", "Ayşe Şahin"}));
         QCOMPARE(a["tel"].toArray().toVariantList(),
                  QVariantList({"+90 (532) 123-45-67", "0232 111 22 33"}));
         QCOMPARE(a["adr"].toArray().toVariantList(),
                  QVariantList({"Çarşı Sk. 3; Kat 2\nİzmir", "Terzi \"Usta\", Konak"}));
-        QCOMPARE(a["bday"].toArray().toVariantList(), QVariantList({"19800401"}));
+        QCOMPARE(a["bday"].toArray().toVariantList(), QVariantList({birthdays[0]}));
         QCOMPARE(a["note"].toArray().toVariantList(),
                  // An empty note between two keeps its line: each comes back to its box.
                  QVariantList({"=HYPERLINK(\"x\")\n-kısa\n\n\nsonuncu",
                                "İşlem tarihi: 28.02.2026\nÜcret: 1.234,50\nAlınan: 200,00\n"
                                "Kalan: 1.034,50\nCeket daraltma\nPaça"}));
-        QCOMPARE(a["photo"].toArray().toVariantList(), QVariantList({"data:image/png;base64:PNG"}));
+        QTEST(a["photo"].toArray().first().toString(), "photo");
         const QJsonObject b = cards[1].toObject();
         QCOMPARE(b["fn"].toString(), QString("Ömer"));
-        QCOMPARE(b["bday"].toArray().toVariantList(), QVariantList({"--0229"}));
+        QCOMPARE(b["bday"].toArray().toVariantList(), QVariantList({birthdays[1]}));
         QCOMPARE(b["photo"].toArray().size(), 0);
     }
 
@@ -583,8 +595,8 @@ print(json.dumps(cards))
         QTest::newRow("export over a symlink")
             << QStringList{"export", "--csv", "DIR/bag", "--force", "DIR"} << 1
             << "bag is not a plain file";
-        QTest::newRow("export without format")
-            << QStringList{"export", "DIR/a.csv", "DIR"} << 2 << "one of --xlsx, --csv and --vcard";
+        QTest::newRow("export without format") << QStringList{"export", "DIR/a.csv", "DIR"} << 2
+                                               << "one of --xlsx, --csv, --vcard and --vcard3";
         QTest::newRow("export over a file it did not make")
             << QStringList{"export", "--csv", "DIR/mine.txt", "DIR"} << 1 << "--force";
         QTest::newRow("check of other tables")
@@ -651,7 +663,7 @@ print(json.dumps(cards))
                                         << "ravikpro-tables: unknown option '--frob'";
         QTest::newRow("export, both formats")
             << QStringList{"export", "--csv", "--vcard", "a", "b"} << 2 << ""
-            << "ravikpro-tables: export takes one of --xlsx, --csv and --vcard";
+            << "ravikpro-tables: export takes one of --xlsx, --csv, --vcard and --vcard3";
         QTest::newRow("dump of a file called -h") << QStringList{"dump", "--", "-h"} << 1 << ""
                                                   << "ravikpro-tables: ";
     }

@@ -1,12 +1,15 @@
 // "İçe Aktar…" from the main window: the file, the preview that says what becomes of each
 // contact, and nothing written until it is confirmed; the customer on screen stays on screen.
+// "Birleştir…": a customer entered twice made one card, nothing typed lost.
 #include "UiFixture.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "ui/ImportPreview.h"
 #include "ui/MainWindow.h"
+#include "ui/MergeDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -41,6 +44,20 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(f.fileName()));
     return f.fileName();
+}
+
+// Every customer as "Isim|Tel1|Tel2|Ucret|Detay|picture bytes", in storage order.
+QStringList customersIn(const UiTables& tt) {
+    QStringList rows;
+    auto t = tt.customers();
+    for (t->first(); !t->eof(); t->next()) {
+        QStringList row;
+        for (const char* f : {"Isim", "Tel1", "Tel2", "Ucret", "Detay"})
+            row << t->fieldByName(f)->asString();
+        row << QString::number(t->fieldByName("Resim")->bytes().size());
+        rows << row.join("|");
+    }
+    return rows;
 }
 
 QString current(MainWindow& w) {
@@ -96,6 +113,69 @@ private slots:
         Prompts::instance().queueFile(vcf);
         w.importCustomers();
         QCOMPARE(w.customers()->recordCount(), 5);
+    }
+
+    // The same customer entered twice, once with the mobile number written another way: the
+    // merged card keeps both work logs, adds the fees, takes the picture the first lacked; the
+    // other card goes. A change made elsewhere while the choices are made stops it whole.
+    void mergeTwice_data() {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("merged") << false;
+        QTest::newRow("the other card changed meanwhile") << true;
+    }
+    void mergeTwice() {
+        QFETCH(bool, changedMeanwhile);
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Tel1, Ucret, Detay) VALUES "
+                "('Ayşe Yılmaz', '0532 111 22 33', 100, 'paça'), ('Mehmet', NULL, NULL, NULL), "
+                "('AYŞE YILMAZ', NULL, 50, 'ceket')",
+                "UPDATE Veri SET Tel2 = '+90 532 111 2233', Resim = ? WHERE Id = 3"},
+               bitmapBytes());
+        const QStringList before = customersIn(tt);
+        MainWindow w(tt.dir.path());
+        QStringList offered;
+        Prompts::instance().modalRunner = [&](QDialog* d) {
+            for (auto* choice : d->findChildren<QComboBox*>())
+                offered << choice->objectName() + "=" + choice->currentText();
+            if (changedMeanwhile)
+                tt.sql("Veri.db", {"UPDATE Veri SET Detay = 'ceket, yelek' WHERE Id = 3"});
+            return int(QDialog::Accepted);
+        };
+        Prompts::instance().queueChoice(0);
+        try {
+            w.mergeCustomers();
+            QVERIFY(!changedMeanwhile);
+        } catch (const Error& e) {
+            QVERIFY(changedMeanwhile);
+            QCOMPARE(e.message(), QString("Birleştirilemedi: 'AYŞE YILMAZ' bu arada başka bir "
+                                          "kasada ya da başka bir programda değişti; hiçbir şey "
+                                          "değişmedi"));
+            QStringList expected = before;
+            expected[2].replace("ceket", "ceket, yelek");
+            QCOMPARE(customersIn(tt), expected);
+            return;
+        }
+        QCOMPARE(offered, QStringList({"Isim=Bu kart: Ayşe Yılmaz", "Tel2=Öteki: +90 532 111 2233",
+                                       "Detay=İkisi birden", "Ucret=Toplam: ₺150,00",
+                                       "Resim=Öteki: resim (1 kB)"}));
+        QCOMPARE(customersIn(tt),
+                 QStringList({"Ayşe Yılmaz|0532 111 22 33|+90 532 111 2233|150|paça\nceket|" +
+                                  QString::number(bitmapBytes().size()),
+                              "Mehmet|||||0"}));
+        QCOMPARE(current(w), QString("Ayşe Yılmaz"));
+        QCOMPARE(w.customers()->recordCount(), 2);
+    }
+
+    void mergeWithNobodyAlike() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe", "Mehmet"});
+        MainWindow w(tt.dir.path());
+        w.mergeCustomers();
+        QCOMPARE(w.findChild<QLabel*>("Message")->text(),
+                 QString("'Ayşe' müşterisine benzeyen başka bir müşteri yok (aynı telefon ya da "
+                         "aynı isim)."));
+        QCOMPARE(Prompts::instance().takeAsked().size(), 0);
     }
 
     // A file that is no address book or table says why, and writes nothing.

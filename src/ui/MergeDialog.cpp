@@ -1,0 +1,128 @@
+#include "MergeDialog.h"
+
+#include "WindowScale.h"
+#include "text/ActiveSettings.h"
+#include "text/Conversions.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ravik {
+
+namespace {
+
+// The caption the card shows for a field.
+QString caption(const QString& field) {
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("Isim"), QStringLiteral("İsim")},
+        {QStringLiteral("Adres"), QStringLiteral("1. Adres")},
+        {QStringLiteral("IsAdres"), QStringLiteral("2. Adres")},
+        {QStringLiteral("Tel1"), QStringLiteral("Telefon 1")},
+        {QStringLiteral("Tel2"), QStringLiteral("Telefon 2")},
+        {QStringLiteral("DogumGunu"), QStringLiteral("Doğum Günü")},
+        {QStringLiteral("IslemTarihi"), QStringLiteral("Son İşlem")},
+        {QStringLiteral("Detay"), QStringLiteral("Yapılan İşlemler")},
+        {QStringLiteral("Ucret"), QStringLiteral("Ücret")},
+        {QStringLiteral("Alinan"), QStringLiteral("Alınan")},
+        {QStringLiteral("Not1"), QStringLiteral("Not 1")},
+        {QStringLiteral("Not2"), QStringLiteral("Not 2")},
+        {QStringLiteral("Not3"), QStringLiteral("Not 3")},
+        {QStringLiteral("Not4"), QStringLiteral("Not 4")},
+        {QStringLiteral("Not5"), QStringLiteral("Not 5")},
+        {QStringLiteral("Resim"), QStringLiteral("Resim")},
+    };
+    return captions.value(field, field);
+}
+
+// A value as one short line.
+QString shown(const QVariant& v) {
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("resim (%1 kB)").arg((v.toByteArray().size() + 1023) / 1024);
+    if (v.typeId() == QMetaType::QDate)
+        return dateToStr(v.toDate(), activeFormat());
+    if (v.typeId() == QMetaType::Double)
+        return formatCurrency(v.toDouble(), activeFormat());
+    QString text = v.toString().simplified();
+    if (v.isNull() || text.isEmpty())
+        return QStringLiteral("(boş)");
+    if (text.size() > 40)
+        text = text.left(39) + QStringLiteral("…");
+    return text;
+}
+
+} // namespace
+
+MergeDialog::MergeDialog(const QString& kept, const QString& other,
+                         std::vector<MergedField>& fields, QWidget* parent)
+    : QDialog(parent), fields_(fields) {
+    using Take = MergedField::Take;
+    setObjectName(QStringLiteral("Birlestir1"));
+    setWindowTitle(QStringLiteral("Birleştir: %1").arg(kept));
+    const WindowScale s;
+    setFont(s.windowFont());
+    resize(s(560), s(380));
+    auto* column = new QVBoxLayout(this);
+    auto* lead = new QLabel(
+        fields.empty()
+            ? QStringLiteral("%1 ile %2 kartlarının bilgileri aynı. %1 kalır, %2 silinir.")
+                  .arg(quotedStr(kept), quotedStr(other))
+            : QStringLiteral("%1 kartı %2 kartıyla birleşir: %1 kalır, %2 silinir. Farklı olan "
+                             "bilgilerden hangisinin kalacağını seçin.")
+                  .arg(quotedStr(kept), quotedStr(other)),
+        this);
+    lead->setObjectName(QStringLiteral("Label1"));
+    lead->setWordWrap(true);
+    column->addWidget(lead);
+
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* inside = new QWidget(area);
+    auto* form = new QFormLayout(inside);
+    for (const MergedField& f : fields) {
+        auto* choice = new QComboBox(inside);
+        choice->setObjectName(f.name);
+        choice->setAccessibleName(caption(f.name));
+        for (Take t : f.offered) {
+            MergedField as = f;
+            as.take = t;
+            const QString text =
+                t == Take::Kept    ? QStringLiteral("Bu kart: %1").arg(shown(f.kept))
+                : t == Take::Other ? QStringLiteral("Öteki: %1").arg(shown(f.other))
+                : t == Take::Both  ? QStringLiteral("İkisi birden")
+                                   : QStringLiteral("Toplam: %1").arg(shown(as.value()));
+            choice->addItem(text, int(t));
+        }
+        choice->setCurrentIndex(int(f.offered.indexOf(f.take)));
+        form->addRow(caption(f.name) + QLatin1Char(':'), choice);
+        choices_ << choice;
+    }
+    area->setWidget(inside);
+    column->addWidget(area, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* go = buttons->addButton(QStringLiteral("Birleştir"), QDialogButtonBox::AcceptRole);
+    go->setObjectName(QStringLiteral("Button1"));
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Vazgeç"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &MergeDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+    if (!choices_.isEmpty())
+        choices_.first()->setFocus();
+}
+
+void MergeDialog::accept() {
+    for (qsizetype i = 0; i < choices_.size(); ++i)
+        fields_[size_t(i)].take = MergedField::Take(choices_[i]->currentData().toInt());
+    QDialog::accept();
+}
+
+} // namespace ravik
