@@ -29,12 +29,37 @@ struct Contact {
     QStringList remarks;
 };
 
+// What a column of a table holds.
+enum class ColumnMeaning {
+    None,
+    Name,
+    FirstName,
+    MiddleName,
+    LastName,
+    Phone,
+    Address,
+    WorkAddress,
+    Birthday,
+    Note,
+    Email,
+    Work,
+    Fee,
+    Paid,
+    LastWork,
+    BirthdayDate, // a workbook's birthday as a date, beside its text
+    Bag,
+    Ignored, // worked out or numbered by the card file (Kalan, Id)
+};
+
 // What a file of contacts held: the contacts, and what was left out of all of them (columns
 // nobody reads, a picture by web address).
 struct ContactFile {
-    QString kind; // "vCard", "CSV"
+    QString kind; // "vCard", "CSV", "xlsx"
     std::vector<Contact> contacts;
     QStringList leftOut;
+    // A table's headings and what each column was taken for; empty for cards.
+    QStringList headings;
+    std::vector<ColumnMeaning> columns;
 };
 
 // A birthday written in any of the usual ways ("1985-03-12", "19850312", "--0312", "12.03.1985",

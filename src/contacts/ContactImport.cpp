@@ -27,12 +27,12 @@ QString nameKey(const QString& name) {
 
 } // namespace
 
-ContactFile readContacts(const QByteArray& bytes) {
+ContactFile readContacts(const QByteArray& bytes, const std::vector<ColumnMeaning>& chosen) {
     if (looksLikeVCard(bytes))
         return readVCards(bytes);
     if (looksLikeWorkbook(bytes))
-        return readXlsxContacts(bytes);
-    return readCsvContacts(bytes);
+        return readXlsxContacts(bytes, chosen);
+    return readCsvContacts(bytes, chosen);
 }
 
 int ImportPlan::count(Kind k) const {
@@ -44,6 +44,8 @@ ImportPlan planImport(ContactFile file, Store& store, const TableDef& def) {
     ImportPlan plan;
     plan.kind = file.kind;
     plan.leftOut = file.leftOut;
+    plan.headings = file.headings;
+    plan.columns = file.columns;
     // Who is there already, by telephone digits and by folded name.
     QHash<QByteArray, QString> byPhone;
     QHash<QString, QString> byName;

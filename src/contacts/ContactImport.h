@@ -21,6 +21,8 @@ struct ImportPlan {
     };
     QString kind; // of the file
     QStringList leftOut;
+    QStringList headings; // a table's, with what each column is taken for
+    std::vector<ColumnMeaning> columns;
     std::vector<Entry> entries;
 
     int count(Kind k) const;
@@ -28,7 +30,8 @@ struct ImportPlan {
 
 // The contacts of a file, its kind read from its content: an address book's cards (vCard), a
 // workbook (xlsx), or else a CSV file. Throws Error, in Turkish, when it cannot be read.
-ContactFile readContacts(const QByteArray& bytes);
+// A table's columns are taken for what `chosen` says, when it names a meaning for each.
+ContactFile readContacts(const QByteArray& bytes, const std::vector<ColumnMeaning>& chosen = {});
 
 // Sorts the file's contacts against the customers `store` holds: the same telephone digits
 // (as the telephone search compares them) or the same name, folded the Turkish way, is the

@@ -11,27 +11,7 @@ namespace ravik {
 
 namespace {
 
-// What a column holds.
-enum class Column {
-    None,
-    Name,
-    FirstName,
-    MiddleName,
-    LastName,
-    Phone,
-    Address,
-    WorkAddress,
-    Birthday,
-    Note,
-    Email,
-    Work,
-    Fee,
-    Paid,
-    LastWork,
-    BirthdayDate, // a workbook's birthday as a date, beside its text
-    Bag,
-    Ignored, // worked out or numbered by the card file (Kalan, Id)
-};
+using Column = ColumnMeaning;
 
 // A heading folded for comparing: Turkish case folded, only letters and digits kept.
 QString key(const QString& heading) {
@@ -209,7 +189,54 @@ QString joined(const QStringList& parts) {
 
 } // namespace
 
-ContactFile readCsvContacts(const QByteArray& bytes) {
+QList<ColumnMeaning> offeredMeanings() {
+    return {Column::None,     Column::Name,  Column::FirstName, Column::MiddleName,
+            Column::LastName, Column::Phone, Column::Address,   Column::WorkAddress,
+            Column::Birthday, Column::Note,  Column::Email,     Column::Work,
+            Column::Fee,      Column::Paid,  Column::LastWork};
+}
+
+QString meaningName(ColumnMeaning m) {
+    switch (m) {
+    case Column::None:
+    case Column::Ignored:
+        return QStringLiteral("(alınmaz)");
+    case Column::Name:
+        return QStringLiteral("İsim");
+    case Column::FirstName:
+        return QStringLiteral("Ad");
+    case Column::MiddleName:
+        return QStringLiteral("İkinci ad");
+    case Column::LastName:
+        return QStringLiteral("Soyad");
+    case Column::Phone:
+        return QStringLiteral("Telefon");
+    case Column::Address:
+        return QStringLiteral("1. Adres");
+    case Column::WorkAddress:
+        return QStringLiteral("2. Adres");
+    case Column::Birthday:
+    case Column::BirthdayDate:
+        return QStringLiteral("Doğum Günü");
+    case Column::Note:
+        return QStringLiteral("Not");
+    case Column::Email:
+        return QStringLiteral("E-posta (nota)");
+    case Column::Work:
+        return QStringLiteral("Yapılan İşlemler");
+    case Column::Fee:
+        return QStringLiteral("Ücret");
+    case Column::Paid:
+        return QStringLiteral("Alınan");
+    case Column::LastWork:
+        return QStringLiteral("Son İşlem");
+    case Column::Bag:
+        return QStringLiteral("Bag1");
+    }
+    return {};
+}
+
+ContactFile readCsvContacts(const QByteArray& bytes, const std::vector<ColumnMeaning>& chosen) {
     QByteArray body = bytes;
     const bool bom = body.startsWith("\xEF\xBB\xBF");
     if (bom)
@@ -222,10 +249,11 @@ ContactFile readCsvContacts(const QByteArray& bytes) {
             row.cells.append(std::move(f));
         rows.push_back(std::move(row));
     }
-    return contactsFromTable(rows, QStringLiteral("CSV"));
+    return contactsFromTable(rows, QStringLiteral("CSV"), chosen);
 }
 
-ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& kind) {
+ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& kind,
+                              const std::vector<ColumnMeaning>& chosen) {
     ContactFile file;
     file.kind = kind;
     if (rows.empty())
@@ -234,11 +262,15 @@ ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& 
     for (const Cell& h : rows.front().cells)
         headings << cellText(h);
     std::vector<Column> columns;
-    for (const QString& h : headings) {
-        columns.push_back(columnOf(h));
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        const QString& h = headings[i];
+        columns.push_back(chosen.size() == size_t(headings.size()) ? chosen[size_t(i)]
+                                                                   : columnOf(h));
         if (columns.back() == Column::None && !h.trimmed().isEmpty())
             file.leftOut << h.trimmed();
     }
+    file.headings = headings;
+    file.columns = columns;
     const auto holds = [&](Column c) {
         return std::find(columns.begin(), columns.end(), c) != columns.end();
     };

@@ -15,7 +15,12 @@ namespace ravik {
 // Google Contacts', Outlook's and Turkish ones ("Ad Soyad", "Telefon", "Cep", "Adres", "Doğum
 // Tarihi" ...); a column nobody reads is named in leftOut. Throws Error when the file has no
 // heading row or no column of a name or a telephone.
-ContactFile readCsvContacts(const QByteArray& bytes);
+// `chosen`, when it names a meaning for every heading, is taken instead of the headings' own.
+ContactFile readCsvContacts(const QByteArray& bytes, const std::vector<ColumnMeaning>& chosen = {});
+
+// The meanings a user may give a column, and their names as the preview shows them.
+QList<ColumnMeaning> offeredMeanings();
+QString meaningName(ColumnMeaning m);
 
 // A spreadsheet's cell: a text, or a number (a workbook's numbers and dates).
 using Cell = std::variant<QString, double>;
@@ -26,6 +31,7 @@ struct TableRow {
 
 // The customers of a table whose first row holds the headings, read as readCsvContacts reads
 // them; a number in a date column is the spreadsheet's day number. `kind` names the file's.
-ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& kind);
+ContactFile contactsFromTable(const std::vector<TableRow>& rows, const QString& kind,
+                              const std::vector<ColumnMeaning>& chosen = {});
 
 } // namespace ravik

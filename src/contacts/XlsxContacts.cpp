@@ -191,7 +191,7 @@ bool looksLikeWorkbook(const QByteArray& bytes) {
     return bytes.startsWith("PK\x03\x04");
 }
 
-ContactFile readXlsxContacts(const QByteArray& bytes) {
+ContactFile readXlsxContacts(const QByteArray& bytes, const std::vector<ColumnMeaning>& chosen) {
     const Zip zip(bytes);
     const QStringList strings = sharedStrings(zip);
     const QString part = firstSheet(zip);
@@ -245,7 +245,7 @@ ContactFile readXlsxContacts(const QByteArray& bytes) {
         }
     }
     check(xml, part);
-    return contactsFromTable(rows, QStringLiteral("xlsx"));
+    return contactsFromTable(rows, QStringLiteral("xlsx"), chosen);
 }
 
 } // namespace ravik

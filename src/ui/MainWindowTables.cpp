@@ -237,11 +237,15 @@ void MainWindow::importCustomers() {
     const TableDef& def = customerTableDef();
     auto store = folder.store(def);
     store->open(folder.location(def));
-    ImportPlan plan = planImport(std::move(file), *store, def);
-    ImportPreview preview(QFileInfo(path).fileName(), plan, this);
+    ImportPreview preview(
+        QFileInfo(path).fileName(), planImport(std::move(file), *store, def),
+        [&](const std::vector<ColumnMeaning>& columns) {
+            return planImport(readContacts(bytes, columns), *store, def);
+        },
+        this);
     if (Prompts::instance().runModal(&preview) != QDialog::Accepted)
         return;
-    const int added = writeImport(plan, *store, def, preview.withKnown());
+    const int added = writeImport(preview.plan(), *store, def, preview.withKnown());
     store->close();
     customers_->refresh();
     say(QStringLiteral("%1 müşteri içe aktarıldı.").arg(added));

@@ -2,6 +2,7 @@
 
 // The inputs the fuzz targets and their replay test share: each reads the bytes the way one part
 // of the program meets untrusted data, and must either manage or throw ravik::Error.
+#include "contacts/ContactImport.h"
 #include "data/BalanceRule.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
@@ -82,6 +83,19 @@ inline void fuzzTable(const uint8_t* data, size_t size) {
         (void)ravik::readPicture(t.fieldByName(QStringLiteral("Resim"))->bytes());
         for (int i = 0; i < 64 && !t.eof(); ++i, t.next())
             (void)t.fieldByName(QStringLiteral("DogumGunu"))->peekString();
+    } catch (const ravik::Error&) {
+    }
+}
+
+// A file of contacts as "İçe Aktar…" meets it: a phone's vCard, a workbook, a CSV file; each
+// contact then made a card, as the preview does.
+inline void fuzzContacts(const uint8_t* data, size_t size) {
+    try {
+        const ravik::ContactFile file = ravik::readContacts(fuzzBytes(data, size));
+        for (const ravik::Contact& c : file.contacts) {
+            QStringList remarks;
+            (void)ravik::cardRow(c, ravik::customerTableDef(), remarks);
+        }
     } catch (const ravik::Error&) {
     }
 }

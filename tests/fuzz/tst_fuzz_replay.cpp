@@ -18,6 +18,8 @@ Entry entryOf(const QString& target) {
         return fuzzPicture;
     if (target == QLatin1String("text"))
         return fuzzText;
+    if (target == QLatin1String("contacts"))
+        return fuzzContacts;
     return fuzzTable;
 }
 
@@ -30,7 +32,7 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("path");
         const QDir root(QStringLiteral(RAVIK_FUZZ_DIR));
-        for (const char* target : {"paradox", "picture", "text", "table"})
+        for (const char* target : {"paradox", "picture", "text", "table", "contacts"})
             for (const char* kind : {"regressions", "seeds"}) {
                 const QDir dir(root.filePath(QStringLiteral("%1/%2").arg(kind, target)));
                 for (const QString& name : dir.entryList(QDir::Files))

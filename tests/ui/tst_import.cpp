@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -113,6 +114,48 @@ private slots:
         Prompts::instance().queueFile(vcf);
         w.importCustomers();
         QCOMPARE(w.customers()->recordCount(), 5);
+    }
+
+    // A column the headings do not tell is given its meaning in the preview; the plan follows.
+    // Taking every name and telephone away leaves nothing to import, and says why.
+    void columnsMended() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe"});
+        tt.sql("Veri.db", {"UPDATE Veri SET Tel1 = '0532 111 22 33'"});
+        QTemporaryDir files;
+        const QString csv =
+            writeFile(files, "liste.csv", "Müşteri Adı;Numara\nAyşe Y.;5321112233\nBanu;\n");
+        MainWindow w(tt.dir.path());
+        QStringList before, after;
+        bool refused = false;
+        Prompts::instance().modalRunner = [&](QDialog* d) {
+            const auto rows = [d] {
+                QStringList shown;
+                const auto* list = d->findChild<QTableWidget*>("ListView1");
+                for (int r = 0; r < list->rowCount(); ++r)
+                    shown << list->item(r, 0)->text() + " " + list->item(r, 2)->text();
+                return shown;
+            };
+            auto* columns = d->findChild<QTableWidget*>("ListView2");
+            auto* number = static_cast<QComboBox*>(columns->cellWidget(1, 1));
+            auto* name = static_cast<QComboBox*>(columns->cellWidget(0, 1));
+            before = rows();
+            name->setCurrentText("(alınmaz)");
+            refused = d->findChild<QLabel*>("Label2")->text().startsWith(
+                          "Bu sütunlarla okunamıyor: başlık satırında isim ya da telefon "
+                          "sütunu yok") &&
+                      !d->findChild<QPushButton*>("Button1")->isEnabled();
+            name->setCurrentText("İsim");
+            number->setCurrentText("Telefon");
+            after = rows();
+            return int(QDialog::Accepted);
+        };
+        Prompts::instance().queueFile(csv);
+        w.importCustomers();
+        QCOMPARE(before, QStringList({"Yeni Ayşe Y.", "Yeni Banu"}));
+        QVERIFY(refused);
+        QCOMPARE(after, QStringList({"Benziyor Ayşe Y.", "Yeni Banu"}));
+        QCOMPARE(w.customers()->recordCount(), 2);
     }
 
     // The same customer entered twice, once with the mobile number written another way: the
