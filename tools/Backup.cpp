@@ -404,11 +404,13 @@ void warnOfFutureBackups(const QString& dir) {
 
 const QString kBackupUsage = QStringLiteral(
     "usage: ravikpro-tables backup [--daily] DIR\n"
-    "  Copies Veri.db and Ayar.db of the folder DIR into DIR/Yedekler/<date_time>/, safely\n"
-    "  even while RavikPro runs (for a folder whose Sunucu.conf names a server: its tables\n"
-    "  there, as they were when the backup began, into the same files), then keeps every\n"
-    "  backup of the last 24 hours and the newest of each of the last 7 days and of each of\n"
-    "  the last 4 weeks. Waits while another backup or a restore of DIR runs.\n"
+    "  Copies Veri.db and Ayar.db of the folder DIR into DIR/Yedekler/<date_time>/ (for a\n"
+    "  folder whose Sunucu.conf names a server: its tables there, as they were when the backup\n"
+    "  began, into the same files), then keeps every backup of the last 24 hours and the\n"
+    "  newest of each of the last 7 days and of each of the last 4 weeks. Safe while RavikPro\n"
+    "  runs: the tables are read in short steps that let its saves in; a table saved to\n"
+    "  without a pause for as long as the copy takes gets no backup this time, and the backup\n"
+    "  fails. Waits while another backup or a restore of DIR runs.\n"
     "  --daily  only when no backup was made today (and none is being made now); exits with\n"
     "           status 3 when the server cannot be reached or holds no tables yet");
 const QString kRestoreUsage = QStringLiteral(

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -181,6 +182,60 @@ QString SqliteFile::lastError() const {
     return QString::fromUtf8(sqlite3_errmsg(db_));
 }
 
+namespace {
+
+// A save waits for a read of the table to end and gives up after a few seconds: each step is a
+// read of its own, short even on a slow disk.
+constexpr int kPagesPerStep = 128;
+// A change between steps starts the copy again (it keeps one consistent state of the table);
+// a table saved to without a pause never gets copied, and this says when to stop trying.
+constexpr int kMaxRestarts = 10;
+
+// For tests: each page read takes this many milliseconds longer, as on a slow disk.
+int slowPageMs() {
+    static const int ms = qEnvironmentVariableIntValue("RAVIK_COPY_PAGE_MS");
+    return ms;
+}
+
+// Runs the backup `b` to its end; `restarts` counts the times a change started it again (more
+// than kMaxRestarts: given up). Returns the last step's status.
+int copyInSteps(sqlite3_backup* b, sqlite3* source, int& restarts) {
+    int copied = 0;
+    for (int busyTries = 0;;) {
+        const bool slow = slowPageMs() > 0;
+        // The slow disk's read lasts as long as the step's pages take to read.
+        if (slow)
+            sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                         nullptr);
+        const int rc = sqlite3_backup_step(b, kPagesPerStep);
+        const int now = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+        const bool restarted = rc == SQLITE_OK && now <= copied && copied > 0;
+        if (slow) {
+            sqlite3_sleep(slowPageMs() * (restarted || now < copied ? now : now - copied));
+            sqlite3_exec(source, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (++busyTries == 100)
+                return rc;
+            sqlite3_sleep(100);
+            continue;
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+        if (restarted) {
+            if (++restarts > kMaxRestarts)
+                return rc;
+            // Saves come in bursts: give this one time to end before starting again.
+            sqlite3_sleep(std::min(100 * restarts, 1000));
+        }
+        copied = now;
+        // Lets a save that waits for this read in before the next step.
+        sqlite3_sleep(2);
+    }
+}
+
+} // namespace
+
 void copyTable(const QString& from, const QString& to) {
     if (!QFileInfo(from).isFile())
         throw Error(QStringLiteral("%1 does not exist").arg(from));
@@ -199,15 +254,15 @@ void copyTable(const QString& from, const QString& to) {
         sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
         if (!b)
             throw Error(QStringLiteral("Cannot copy %1: %2").arg(from, target.lastError()));
-        int rc;
-        // All pages in one step: one read transaction, one consistent state of the source.
-        for (int tries = 0;
-             (rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED;)
-            if (++tries == 100)
-                break;
-            else
-                sqlite3_sleep(100);
+        int restarts = 0;
+        const int rc = copyInSteps(b, source.handle(), restarts);
         sqlite3_backup_finish(b);
+        if (restarts > kMaxRestarts)
+            throw TableBusy(QStringLiteral("%1 changed %2 times while it was being copied; no "
+                                           "copy was made, so that no save had to wait for it. "
+                                           "Try again when fewer records are being saved")
+                                .arg(from)
+                                .arg(restarts));
         const QString why =
             QStringLiteral("Cannot copy %1: %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc)));
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)

@@ -55,8 +55,9 @@ public:
 };
 
 // Copies the table file `from` into the new file `to` (mode 600) with SQLite's online backup:
-// one consistent state even while another program writes to it. Throws TableBusy when another
-// program holds it too long, Error when it does not read.
+// one consistent state even while another program writes to it, read in short steps so that
+// its saves go through meanwhile. Throws TableBusy when another program holds it too long or
+// changes it without a pause for as long as the copy takes, Error when it does not read.
 void copyTable(const QString& from, const QString& to);
 
 // "ok" or the problems PRAGMA integrity_check reports, one a line.

@@ -215,6 +215,54 @@ private slots:
         QCOMPARE(tt.settings()->fieldByName("Aktif")->isNull(), true);
     }
 
+    // A backup of a large table on a slow disk while the program saves without a pause: every
+    // save goes through, and the backup ends, whole or with the reason it could not be made.
+    void backupNeverFailsASave() {
+        TempTables tt;
+        fillCustomers(tt);
+        {
+            auto t = tt.customers();
+            t->append();
+            t->fieldByName("Isim")->setAsString("Büyük Resim");
+            QImage photo(1200, 1000, QImage::Format_RGB32);
+            for (int y = 0; y < photo.height(); ++y)
+                for (int x = 0; x < photo.width(); ++x)
+                    photo.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+            t->fieldByName("Resim")->setBytes(pictureFieldBytes(photo));
+            t->post();
+        }
+        QProcess saver;
+        saver.start(qEnvironmentVariable("RAVIK_BIN_DIR") + "/post_loop", {tt.dir.path()});
+        QVERIFY(saver.waitForStarted());
+        QVERIFY(saver.waitForReadyRead(20000));
+        QProcess backup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Reading the table's pages one by one takes seconds, more than a save waits.
+        env.insert("RAVIK_COPY_PAGE_MS", "5");
+        backup.setProcessEnvironment(env);
+        backup.start(toolPath(), {"backup", tt.dir.path()});
+        QVERIFY(backup.waitForFinished(180000));
+        const QString said = backup.readAllStandardOutput() + backup.readAllStandardError();
+        // A failed save ends the saver; its state is only known once looked for.
+        QVERIFY2(!saver.waitForFinished(1000), saver.readAllStandardError().constData());
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        QVERIFY(saver.waitForFinished());
+
+        QCOMPARE(backup.exitStatus(), QProcess::NormalExit);
+        const QList<BackupInfo> made = listBackups(tt.dir.path());
+        if (backup.exitCode() == 0) {
+            QCOMPARE(made.size(), 1);
+            QCOMPARE(integrityOf(made[0].path + "/Veri.db"), QString("ok"));
+            QVERIFY(namesIn(made[0].path).contains("Büyük Resim="));
+        } else {
+            QCOMPARE(backup.exitCode(), 1);
+            QVERIFY2(said.contains("changed") && said.contains("no save had to wait"),
+                     qPrintable(said));
+            QCOMPARE(made.size(), 0);
+        }
+        QCOMPARE(partialBackups(tt.dir.path()), QStringList());
+    }
+
     void backupsKept_data() {
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<int>("count");
