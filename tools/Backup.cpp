@@ -31,6 +31,10 @@ namespace {
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
 const QString kJournal = QStringLiteral("-journal");
+// A restored table's name while it is copied in beside the current one.
+const QString kIncoming = QStringLiteral(".geliyor");
+// Where a restore sets the current tables aside.
+const QString kAside = QStringLiteral("Kenara");
 // How long a backup waits for another backup or a restore to finish.
 constexpr int kBackupWaitMs = 10 * 60 * 1000;
 
@@ -60,15 +64,6 @@ QString freeStampedName(const QString& parent, const QDateTime& now) {
     return name;
 }
 
-// Creates a new folder only its owner may enter; one already there is an error.
-// Both table files of a backup (or of a tables folder) in good order: present, intact, our layout.
-void requireSoundTables(const QString& folder) {
-    QStringList problems;
-    for (const TableDef* def : tableDefs())
-        if (!tableSound(folder, *def, problems))
-            throw Error(problems.first());
-}
-
 // Removes what this tool puts into a backup folder (the tables and their journals), then the
 // folder when that left it empty. Never follows a symlink: not the folder, not a file in it.
 void removeBackupFolder(const QString& path) {
@@ -93,8 +88,9 @@ bool isRealFolder(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A backup cut short (killed, power lost) leaves its hidden folder; with the backup lock held
-// no backup is filling one, so each is a leftover.
+// A backup cut short (killed, power lost) leaves its hidden folder, and so does the removal of
+// an old one (it is hidden before it is emptied); with the backup lock held no backup is filling
+// or removing one, so each is a leftover. The same holds for the tables a restore sets aside.
 void removePartialBackups(const QString& parent) {
     const QDir folder(parent);
     for (const QString& name :
@@ -102,6 +98,21 @@ void removePartialBackups(const QString& parent) {
         if (name.startsWith(QLatin1Char('.')) && stampOf(name.mid(1)).isValid() &&
             isRealFolder(folder.filePath(name)))
             removeBackupFolder(folder.filePath(name));
+}
+
+// What a restore cut short by a kill or a power cut left: the incoming tables beside the
+// current ones, and a half-filled folder of tables set aside. With the backups' lock held no
+// restore is under way, so each is a leftover; the tables in place were never touched.
+void removeRestoreLeftovers(const QString& dir) {
+    for (const TableDef* def : tableDefs())
+        for (const QString& name :
+             {def->fileName + kIncoming, def->fileName + kIncoming + kJournal}) {
+            struct stat st {};
+            const QByteArray native = QFile::encodeName(QDir(dir).filePath(name));
+            if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                ::unlink(native.constData());
+        }
+    removePartialBackups(QDir(dir).filePath(kAside));
 }
 
 // Holds the backups of `dir` for one backup or restore at a time; makes Yedekler when missing.
@@ -126,16 +137,31 @@ Error busyError(const QString& dir) {
                      .arg(dir));
 }
 
+// Removes the backup `name`: hidden first, so that one cut short is never listed with a table
+// missing, and the next backup clears what is left.
+void removeOldBackup(const QString& parent, const QString& name) {
+    const QString hidden = QDir(parent).filePath(QLatin1Char('.') + name);
+    if (QFileInfo::exists(hidden) || !QDir().rename(QDir(parent).filePath(name), hidden))
+        return; // kept for now; the next backup tries again
+    removeBackupFolder(hidden);
+    // Other files of the user's kept it: it goes back under its own name.
+    if (QFileInfo::exists(hidden))
+        QDir().rename(hidden, QDir(parent).filePath(name));
+}
+
 // The work of a backup, with the backups' lock held.
 BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
     const QString parent = backupFolder(dir);
     removePartialBackups(parent);
+    if (!CardFolder::of(dir).onServer())
+        removeRestoreLeftovers(dir);
     const QString name = freeStampedName(parent, now);
     // Filled under a hidden name, so a cut-short backup is never listed as one.
     const QString partial = QDir(parent).filePath(QStringLiteral(".") + name);
     RemoveOnSignal made;
     made.add(partial);
     makeNewFolder(partial);
+    QString settingsLeftOut;
     try {
         const CardFolder folder = CardFolder::of(dir);
         for (const TableDef* def : tableDefs()) {
@@ -143,7 +169,23 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
             made.add(to);
             made.add(to + kJournal);
             if (!folder.onServer()) {
-                copyTable(QDir(dir).filePath(def->fileName), to);
+                if (def != &settingsTableDef()) {
+                    copyTable(QDir(dir).filePath(def->fileName), to);
+                    continue;
+                }
+                // Only the reminder's settings: a fault there must not cost the customers
+                // their backup.
+                try {
+                    copyTable(QDir(dir).filePath(def->fileName), to);
+                    QStringList problems;
+                    if (!tableSound(partial, *def, problems))
+                        throw Error(problems.first());
+                } catch (const TableBusy&) {
+                    throw;
+                } catch (const Error& e) {
+                    settingsLeftOut = e.message();
+                    QFile::remove(to);
+                }
                 continue;
             }
             // A server's card file comes into table files of the same kind, so that it can
@@ -152,7 +194,9 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
             into.create(*def);
             copyRows(folder, into, *def);
         }
-        requireSoundTables(partial);
+        QStringList problems;
+        if (!tableSound(partial, customerTableDef(), problems))
+            throw Error(problems.first());
     } catch (...) {
         made.removeNow();
         throw;
@@ -168,11 +212,33 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
     QList<QDateTime> times;
     for (const BackupInfo& b : all)
         times.append(b.taken);
-    const QList<bool> kept = backupsKept(times, now);
+    QList<bool> kept = backupsKept(times, now);
+    // While Ayar.db is damaged the newest sound copy of it stays, however old.
+    if (!settingsLeftOut.isEmpty())
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all[i].withSettings) {
+                kept[i] = true;
+                break;
+            }
     for (int i = 0; i < all.size(); ++i)
         if (!kept[i] && all[i].name != name)
-            removeBackupFolder(all[i].path);
-    return {name, final, now};
+            removeOldBackup(parent, all[i].name);
+    BackupInfo result{name, final, now, true, {}};
+    if (!settingsLeftOut.isEmpty()) {
+        result.withSettings = false;
+        const std::optional<BackupInfo> sound = newestBackupWith(dir, settingsTableDef().fileName);
+        result.warnings << QStringLiteral("%1 was left out of this backup, which holds %2 only: "
+                                          "%3. %4")
+                               .arg(settingsTableDef().fileName, customerTableDef().fileName,
+                                    settingsLeftOut,
+                                    sound ? QStringLiteral("The newest backup holding it is %1; "
+                                                           "'ravikpro-tables restore --only %2 %3 "
+                                                           "%1' puts it back")
+                                                .arg(sound->name, settingsTableDef().fileName,
+                                                     quotedArg(dir))
+                                          : QStringLiteral("No backup holds it"));
+    }
+    return result;
 }
 
 } // namespace
@@ -212,7 +278,12 @@ QList<BackupInfo> listBackups(const QString& dir) {
         if (!taken.isValid() || !isRealFolder(entry.filePath()) ||
             !QFileInfo::exists(QDir(entry.filePath()).filePath(customerTableDef().fileName)))
             continue;
-        found.append({name, entry.absoluteFilePath(), taken});
+        found.append(
+            {name,
+             entry.absoluteFilePath(),
+             taken,
+             QFileInfo::exists(QDir(entry.filePath()).filePath(settingsTableDef().fileName)),
+             {}});
     }
     std::sort(found.begin(), found.end(), [](const BackupInfo& a, const BackupInfo& b) {
         return a.taken != b.taken ? a.taken < b.taken : a.name < b.name;
@@ -287,14 +358,39 @@ QStringList futureBackupWarnings(const QString& dir, const QDateTime& now) {
     return warnings;
 }
 
-RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now) {
+std::optional<BackupInfo> newestBackupWith(const QString& dir, const QString& table) {
+    const QList<BackupInfo> all = listBackups(dir);
+    for (qsizetype i = all.size() - 1; i >= 0; --i)
+        if (table != settingsTableDef().fileName || all[i].withSettings)
+            return all[i];
+    return std::nullopt;
+}
+
+RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now,
+                          const QString& only) {
+    QList<const TableDef*> defs;
+    for (const TableDef* def : tableDefs())
+        if (only.isEmpty() || only == def->fileName)
+            defs.append(def);
+    if (defs.isEmpty())
+        throw UsageError(
+            QStringLiteral("--only takes %1 or %2, not %3")
+                .arg(customerTableDef().fileName, settingsTableDef().fileName, shownName(only)));
     // Only the name of a backup: a path could be anything, the tables themselves included.
     const auto find = [&] {
-        for (const BackupInfo& b : listBackups(dir))
-            if (b.name == backup)
-                return b.path;
+        for (const BackupInfo& b : listBackups(dir)) {
+            if (b.name != backup)
+                continue;
+            if (!b.withSettings && defs.contains(&settingsTableDef()))
+                throw Error(QStringLiteral("The backup %1 holds %2 only (%3 was damaged or "
+                                           "missing when it was made); 'restore --only %2' puts "
+                                           "back its %2")
+                                .arg(shownName(backup), customerTableDef().fileName,
+                                     settingsTableDef().fileName));
+            return b.path;
+        }
         throw Error(QStringLiteral("There is no backup %1 (ravikpro-tables backups %2 lists them)")
-                        .arg(backup, dir));
+                        .arg(shownName(backup), quotedArg(dir)));
     };
     find();
     if (CardFolder::of(dir).onServer())
@@ -307,40 +403,48 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
     if (!backupsLock->locked())
         throw busyError(dir);
     const QString from = find();
-    requireSoundTables(from);
+    for (const TableDef* def : defs) {
+        QStringList problems;
+        if (!tableSound(from, *def, problems))
+            throw Error(problems.first());
+    }
     const FolderLock tablesLock(dir, FolderLock::Mode::Exclusive, 0);
     if (!tablesLock.locked())
         throw Error(QStringLiteral("RavikPro is running on %1; close it, then restore").arg(dir));
 
+    removeRestoreLeftovers(dir);
     RestoreInfo info;
     RemoveOnSignal made;
-    const QList<const TableDef*> defs = tableDefs();
+    QString filling;
     QStringList targets, incoming;
     QList<bool> damaged;
     try {
-        // Both tables arrive whole under temporary names first, so a failure leaves the pair as
+        // The tables arrive whole under temporary names first, so a failure leaves the pair as
         // it was.
         for (const TableDef* def : defs) {
             targets.append(QDir(dir).filePath(def->fileName));
-            incoming.append(targets.last() + QStringLiteral(".geliyor"));
+            incoming.append(targets.last() + kIncoming);
             QFile::remove(incoming.last());
             made.add(incoming.last());
             made.add(incoming.last() + kJournal);
             copyTable(QDir(from).filePath(def->fileName), incoming.last());
         }
 
-        const QString asideParent = QDir(dir).filePath(QStringLiteral("Kenara"));
+        const QString asideParent = QDir(dir).filePath(kAside);
         if (!QFileInfo::exists(asideParent))
             made.add(asideParent);
         makePrivateFolder(asideParent);
-        info.aside = QDir(asideParent).filePath(freeStampedName(asideParent, now));
-        made.add(info.aside);
-        makeNewFolder(info.aside);
+        const QString stamp = freeStampedName(asideParent, now);
+        info.aside = QDir(asideParent).filePath(stamp);
+        // Filled under a hidden name: a kill meanwhile leaves no part that looks whole.
+        filling = QDir(asideParent).filePath(QLatin1Char('.') + stamp);
+        made.add(filling);
+        makeNewFolder(filling);
         for (qsizetype k = 0; k < targets.size(); ++k) {
             damaged.append(false);
             if (!QFileInfo::exists(targets[k]))
                 continue;
-            const QString to = QDir(info.aside).filePath(defs[k]->fileName);
+            const QString to = QDir(filling).filePath(defs[k]->fileName);
             made.add(to);
             made.add(to + kJournal);
             try {
@@ -370,6 +474,16 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
     }
     {
         const SignalsHeld held;
+        if (std::rename(QFile::encodeName(filling).constData(),
+                        QFile::encodeName(info.aside).constData()) != 0) {
+            const QString reason = systemReason();
+            made.removeNow();
+            throw Error(QStringLiteral("Cannot create %1: %2").arg(shownName(info.aside), reason));
+        }
+        made.add(info.aside);
+        for (const TableDef* def : defs)
+            for (const QString& name : {def->fileName, def->fileName + kJournal})
+                made.add(QDir(info.aside).filePath(name));
         for (qsizetype k = 0; k < targets.size(); ++k) {
             // A journal of the old table would be played back into the restored one.
             if (damaged[k])
@@ -414,14 +528,18 @@ const QString kBackupUsage = QStringLiteral(
     "  --daily  only when no backup was made today (and none is being made now); exits with\n"
     "           status 3 when the server cannot be reached or holds no tables yet");
 const QString kRestoreUsage = QStringLiteral(
-    "usage: ravikpro-tables restore DIR BACKUP\n"
+    "usage: ravikpro-tables restore [--only Veri.db|Ayar.db] DIR BACKUP\n"
     "  Puts the backup BACKUP (a name that 'backups DIR' lists) in place of the tables in\n"
     "  DIR. The current tables are first set aside into DIR/Kenara/<date_time>/ and never\n"
     "  deleted; a table SQLite cannot read is set aside byte for byte. Refused while\n"
     "  RavikPro runs on DIR, and for a folder on a server: 'copy DIR/Yedekler/BACKUP NEWDIR'\n"
-    "  makes a card file of the backup in an empty folder, or on an empty database.");
-const QString kBackupsUsage = QStringLiteral("usage: ravikpro-tables backups DIR\n"
-                                             "  Lists the backups in DIR/Yedekler, oldest first.");
+    "  makes a card file of the backup in an empty folder, or on an empty database.\n"
+    "  --only TABLE  puts back that table alone (Veri.db: the customers; Ayar.db: the\n"
+    "                reminder's settings) and leaves the other as it is");
+const QString kBackupsUsage = QStringLiteral(
+    "usage: ravikpro-tables backups DIR\n"
+    "  Lists the backups in DIR/Yedekler, oldest first: name, date and time, and 'Veri.db\n"
+    "  only' after one made while Ayar.db was missing or damaged.");
 
 const Syntax kBackupSyntax{QStringLiteral("backup"),
                            kBackupUsage,
@@ -429,7 +547,8 @@ const Syntax kBackupSyntax{QStringLiteral("backup"),
                            1,
                            QStringLiteral("one folder")};
 const Syntax kRestoreSyntax{
-    QStringLiteral("restore"), kRestoreUsage, {}, 2, QStringLiteral("a folder and a backup")};
+    QStringLiteral("restore"), kRestoreUsage, {}, 2, QStringLiteral("a folder and a backup"),
+    {QStringLiteral("--only")}};
 const Syntax kBackupsSyntax{
     QStringLiteral("backups"), kBackupsUsage, {}, 1, QStringLiteral("one folder")};
 
@@ -440,7 +559,10 @@ int backupMain(const QStringList& args) {
         const QString dir = existingFolder(call.operands[0]);
         const QDateTime now = QDateTime::currentDateTime();
         if (!call.has("--daily")) {
-            say(QStringLiteral("Backup made: %1").arg(makeBackup(dir, now).path));
+            const BackupInfo made = makeBackup(dir, now);
+            say(QStringLiteral("Backup made: %1").arg(shownName(made.path)));
+            for (const QString& w : made.warnings)
+                complainAs(QStringLiteral("warning: ") + w);
         } else {
             std::optional<BackupInfo> made;
             try {
@@ -450,9 +572,11 @@ int backupMain(const QStringList& args) {
                 complainAs(e.message());
                 return kServerAwayStatus;
             }
-            if (made)
-                say(QStringLiteral("Backup made: %1").arg(made->path));
-            else
+            if (made) {
+                say(QStringLiteral("Backup made: %1").arg(shownName(made->path)));
+                for (const QString& w : made->warnings)
+                    complainAs(QStringLiteral("warning: ") + w);
+            } else
                 say(QStringLiteral("Today's backup is there already, or is being made now"));
         }
         warnOfFutureBackups(dir);
@@ -464,11 +588,15 @@ int restoreMain(const QStringList& args) {
     return runVerb(kRestoreSyntax, args, [](const Call& call) {
         const QString dir = existingFolder(call.operands[0]);
         const QString backup = call.operands[1];
-        const RestoreInfo r = restoreBackup(dir, backup, QDateTime::currentDateTime());
+        const QString only = call.values.value(QStringLiteral("--only"));
+        const RestoreInfo r = restoreBackup(dir, backup, QDateTime::currentDateTime(), only);
         for (const QString& table : r.keptAsBytes)
             say(QStringLiteral("SQLite could not read %1; it was set aside byte for byte")
                     .arg(table));
-        say(QStringLiteral("Restored %1; the tables it replaced are in %2").arg(backup, r.aside));
+        say(QStringLiteral("Restored %1%2; the tables it replaced are in %3")
+                .arg(shownName(backup),
+                     only.isEmpty() ? QString() : QStringLiteral(" (%1 only)").arg(only),
+                     shownName(r.aside)));
         return 0;
     });
 }
@@ -477,8 +605,11 @@ int backupsMain(const QStringList& args) {
     return runVerb(kBackupsSyntax, args, [](const Call& call) {
         const QString dir = existingFolder(call.operands[0]);
         for (const BackupInfo& b : listBackups(dir))
-            say(QStringLiteral("%1  %2").arg(
-                b.name, b.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
+            say(QStringLiteral("%1  %2%3")
+                    .arg(b.name, b.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                         b.withSettings
+                             ? QString()
+                             : QStringLiteral("  %1 only").arg(customerTableDef().fileName)));
         warnOfFutureBackups(dir);
         return 0;
     });

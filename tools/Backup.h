@@ -9,18 +9,23 @@
 
 namespace ravik::tools {
 
-// A copy of both tables in DIR/Yedekler/<yyyy-MM-dd_HHmmss>/.
+// A copy of both tables in DIR/Yedekler/<yyyy-MM-dd_HHmmss>/; of Veri.db alone when Ayar.db
+// was missing or damaged as it was made.
 struct BackupInfo {
     QString name;
     QString path;
     QDateTime taken;
+    bool withSettings = true;
+    QStringList warnings; // what a backup just made left out, and why
 };
 
 QString backupFolder(const QString& dir);
 // The backups in DIR, oldest first: real folders named for their time, never symlinks.
 QList<BackupInfo> listBackups(const QString& dir);
 // Copies both tables into a new backup taken at `now`, then drops the backups no longer kept.
-// Waits while another backup or a restore of DIR runs. Returns the new backup.
+// A missing or damaged Ayar.db (only the reminder's settings) is left out with a warning, so
+// that the customers are backed up all the same. Waits while another backup or a restore of
+// DIR runs. Returns the new backup.
 BackupInfo makeBackup(const QString& dir, const QDateTime& now);
 // A backup as makeBackup makes it, but only when today has none yet; none either while another
 // backup or a restore of DIR runs (that one is today's).
@@ -39,8 +44,12 @@ struct RestoreInfo {
     QStringList keptAsBytes; // tables SQLite could not read, set aside byte for byte, and why
 };
 // Puts the backup (a name in DIR/Yedekler) in place of the tables in DIR after setting the
-// current ones aside. Refuses while RavikPro runs on DIR.
-RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now);
+// current ones aside; only the table file `only` (Veri.db or Ayar.db) when one is named.
+// Refuses while RavikPro runs on DIR.
+RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now,
+                          const QString& only = {});
+// The newest backup holding the table file `table`, if any.
+std::optional<BackupInfo> newestBackupWith(const QString& dir, const QString& table);
 
 int backupMain(const QStringList& args);
 int restoreMain(const QStringList& args);

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ravik::tools {
@@ -29,14 +30,66 @@ void complainAs(const QString& text) {
     complain(kName + QStringLiteral(": ") + text);
 }
 
+namespace {
+
+bool plainWord(const QString& word) {
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.') ||
+               c == QLatin1Char('/') || c == QLatin1Char('-');
+    });
+}
+
+// `word` in single quotes, its quotes as '\'' and its control characters spelt out.
+QString singleQuoted(const QString& word) {
+    QString out = QStringLiteral("'");
+    for (const QChar c : word) {
+        if (c == QLatin1Char('\''))
+            out += QStringLiteral("'\\''");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+                 c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString shownName(const QString& name) {
+    const bool plain = std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    return plain && !name.isEmpty() ? name : singleQuoted(name);
+}
+
+QString quotedArg(const QString& word) {
+    return plainWord(word) ? word : singleQuoted(word);
+}
+
 int runVerb(const Syntax& syntax, const QStringList& args,
             const std::function<int(const Call&)>& work) {
     Call call;
     QString unknown;
     bool optionsEnd = false;
-    for (const QString& arg : args) {
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        const QString& arg = args[k];
+        const QString valued = arg.section(QLatin1Char('='), 0, 0);
         if (optionsEnd || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
             call.operands << arg;
+        } else if (syntax.valued.contains(valued)) {
+            // "--only Veri.db" or "--only=Veri.db"
+            if (arg.contains(QLatin1Char('=')))
+                call.values[valued] = arg.section(QLatin1Char('='), 1);
+            else if (k + 1 < args.size())
+                call.values[valued] = args[++k];
+            else
+                return wrongCall(syntax, QStringLiteral(": %1 needs a value").arg(arg));
         } else if (arg == QLatin1String("--")) {
             optionsEnd = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {

@@ -2,6 +2,7 @@
 
 #include "text/Errors.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -19,19 +20,29 @@ inline constexpr int kServerAwayStatus = 3;
 // A problem line: "ravikpro-tables: " and the text, on standard error.
 void complainAs(const QString& text);
 
+// A file or folder name for a message: as it is when plain, else in single quotes with control
+// characters written as \n, \t or \xNN, so that a newline in a name cannot pass for a line of
+// its own.
+QString shownName(const QString& name);
+// A word for a command line to copy into a shell: as it is when it holds only letters, digits
+// and ./_-, else in single quotes (a quote in it as '\''); control characters as in shownName.
+QString quotedArg(const QString& word);
+
 // What a verb accepts on its command line.
 struct Syntax {
     QString verb;        // "backup"
     QString usage;       // what VERB --help prints
     QStringList options; // the options it knows, such as "--daily"
     int operands = 1;
-    QString operandsText; // "one folder", for the complaint about a wrong number
+    QString operandsText;    // "one folder", for the complaint about a wrong number
+    QStringList valued = {}; // the options that take a value, such as "--only"
 };
 
 // One call of a verb, split into the options given and the operands.
 struct Call {
     QStringList options;
     QStringList operands;
+    QMap<QString, QString> values; // of the options that take one
     bool has(const char* option) const { return options.contains(QLatin1String(option)); }
 };
 

@@ -44,16 +44,19 @@ QString toolSaid(const QByteArray& output) {
 
 struct Backup {
     QString name;
-    QString taken; // as the tool writes it: dd.MM.yyyy HH:mm:ss
+    QString taken;              // as the tool writes it: dd.MM.yyyy HH:mm:ss
+    bool customersOnly = false; // made while Ayar.db was missing or damaged
 };
 
-// The tool's list of backups ("NAME  dd.MM.yyyy HH:mm:ss" a line, oldest first), newest first.
+// The tool's list of backups ("NAME  dd.MM.yyyy HH:mm:ss[  Veri.db only]" a line, oldest
+// first), newest first.
 QList<Backup> readBackupList(const QString& listed) {
     QList<Backup> backups;
     for (const QString& line : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype gap = line.indexOf(QStringLiteral("  "));
-        if (gap > 0)
-            backups.prepend({line.left(gap), line.mid(gap + 2).trimmed()});
+        const QStringList parts = line.split(QStringLiteral("  "));
+        if (parts.size() >= 2 && !parts[0].isEmpty())
+            backups.prepend({parts[0], parts[1].trimmed(),
+                             parts.size() > 2 && parts[2].endsWith(QLatin1String(" only"))});
     }
     return backups;
 }
@@ -129,7 +132,7 @@ void MainWindow::restoreFromBackup() {
     }
     QStringList items;
     for (const Backup& b : backups)
-        items << b.taken;
+        items << (b.customersOnly ? b.taken + QStringLiteral(" (yalnız müşteriler)") : b.taken);
     const int chosen = prompts.choose(
         this, caption, QStringLiteral("Hangi yedek geri yüklensin? (en yenisi başta)"), items);
     if (chosen < 0)
@@ -155,8 +158,11 @@ void MainWindow::restoreFromBackup() {
             throw Error(QStringLiteral("Yedek geri yüklenmedi: bu veri klasörü başka bir kasada "
                                        "ya da başka bir programda açık. Onları kapatıp yeniden "
                                        "deneyin; tablolar olduğu gibi duruyor"));
-        runTablesTool({QStringLiteral("restore"), dir, backup.name},
-                      QStringLiteral("Yedek geri yükleniyor…"),
+        // A backup made while the settings table was damaged puts back the customers alone.
+        QStringList restore{QStringLiteral("restore"), dir, backup.name};
+        if (backup.customersOnly)
+            restore << QStringLiteral("--only") << customerTableDef().fileName;
+        runTablesTool(restore, QStringLiteral("Yedek geri yükleniyor…"),
                       QStringLiteral("Yedek geri yüklenemedi"));
     } catch (...) {
         reopenTables();

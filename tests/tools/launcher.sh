@@ -75,6 +75,38 @@ eval "set -- $command"
 (PATH=/nonexistent eval "$command") >/dev/null || fail "the restore command does not run: $command"
 [ -e "$spaced/Veri.db" ] && [ -e "$spaced/Ayar.db" ] || fail "the restore command put no tables back"
 
+# One table deleted by mistake beside backups: the launcher names it and the backup that holds
+# it, and the command it names puts back that table alone.
+one=$work/one
+HOME=$work/home "$work/bin/ravikpro-launch" "$one" 2>/dev/null
+settings=$(sha1sum <"$one/Ayar.db")
+rm "$one/Veri.db"
+status=0
+said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$one" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "the launcher gave status $status without Veri.db"
+case $said in *"Veri.db (müşteriler) yok; Ayar.db yerinde. Veri.db en yeni $(ls "$one/Yedekler") yedeğinde var"*) ;;
+*) fail "the launcher said without Veri.db: $said" ;; esac
+command=$(printf '%s\n' "$said" | grep " restore --only Veri.db ")
+(PATH=/nonexistent eval "$command") >/dev/null || fail "the command does not run: $command"
+"$work/bin/ravikpro-tables" check "$one" >/dev/null || fail "Veri.db not put back"
+[ "$(sha1sum <"$one/Ayar.db")" = "$settings" ] || fail "Ayar.db changed by putting back Veri.db"
+# A damaged Ayar.db: the day's backup holds the customers all the same, and the box names the
+# command that puts Ayar.db back from the newest backup holding it (kept however old).
+mv "$one/Yedekler/"* "$one/Yedekler/2020-01-01_000000"
+printf 'not a table' >"$one/Ayar.db"
+HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" "$one" 2>/dev/null ||
+    fail "the launcher failed beside a damaged Ayar.db"
+[ "$(cat "$work/home/started-in")" = "$one" ] || fail "not started beside a damaged Ayar.db"
+grep -q "Ayar.db (hatırlatma ayarları) bozuk" "$work/home/boxes" || fail "no box: $(cat "$work/home/boxes" 2>&1)"
+today=$(ls "$one/Yedekler" | grep -v 2020)
+[ -f "$one/Yedekler/$today/Veri.db" ] && [ ! -e "$one/Yedekler/$today/Ayar.db" ] ||
+    fail "the day's backup beside a damaged Ayar.db: $(ls "$one/Yedekler/$today")"
+command=$(grep " restore --only Ayar.db " "$work/home/boxes")
+case $command in *" 2020-01-01_000000") ;; *) fail "the command names another backup: $command" ;; esac
+(PATH=/nonexistent eval "$command") >/dev/null || fail "the command does not run: $command"
+"$work/bin/ravikpro-tables" check "$one" >/dev/null || fail "Ayar.db not put back"
+rm "$work/home/boxes"
+
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.
 mkdir -m 700 "$work/unread"

@@ -890,6 +890,74 @@ print(json.dumps(cards))
                  qPrintable(r.said));
     }
 
+    // One table put back, the other left as it is.
+    void restoreOnly_data() {
+        QTest::addColumn<QString>("only");
+        QTest::addColumn<int>("status");
+        QTest::newRow("customers") << "Veri.db" << 0;
+        QTest::newRow("settings") << "Ayar.db" << 0;
+        QTest::newRow("another file") << "Veri.db-journal" << 2;
+    }
+    void restoreOnly() {
+        QFETCH(QString, only);
+        QFETCH(int, status);
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QStringList backedUp = namesIn(tt.dir.path());
+        tt.addCustomers({"sonradan"});
+        tt.sql("Ayar.db", {"UPDATE Ayar SET Gun = 5"});
+        const QByteArray customers = bytesOf(tt.path("Veri.db"));
+        const QByteArray settings = bytesOf(tt.path("Ayar.db"));
+        const Run r = tool({"restore", "--only", only, tt.dir.path(), b.name});
+        QVERIFY2(r.status == status, qPrintable(r.said));
+        if (status != 0)
+            return;
+        const QString other = only == "Veri.db" ? "Ayar.db" : "Veri.db";
+        QCOMPARE(bytesOf(tt.path(other)), other == "Veri.db" ? customers : settings);
+        QCOMPARE(bytesOf(tt.path(only)), bytesOf(b.path + "/" + only));
+        const QString aside = tt.path("Kenara/" + entriesIn(tt.path("Kenara")).value(0));
+        QCOMPARE(entriesIn(aside), QStringList{only});
+        QCOMPARE(namesIn(tt.dir.path()).size(), only == "Veri.db" ? backedUp.size() : 3);
+    }
+
+    // A damaged Ayar.db (the reminder's settings only) costs the customers no backup; the
+    // backup says which one holds it whole, and that table alone comes back from there.
+    void damagedSettings() {
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo sound =
+            makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        tt.addCustomers({"sonradan"});
+        {
+            QFile f(tt.path("Ayar.db"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        }
+        const Run made = tool({"backup", tt.dir.path()});
+        QVERIFY2(made.status == 0, qPrintable(made.said));
+        QVERIFY2(
+            made.said.contains("warning: Ayar.db was left out") &&
+                made.said.contains("restore --only Ayar.db " + tt.dir.path() + " " + sound.name),
+            qPrintable(made.said));
+        const QList<BackupInfo> all = listBackups(tt.dir.path());
+        QCOMPARE(all.size(), 2);
+        const BackupInfo& latest = all.last();
+        QCOMPARE(latest.withSettings, false);
+        QCOMPARE(namesIn(latest.path).size(), 3);
+        QVERIFY(tool({"backups", tt.dir.path()}).out.contains(latest.name.toUtf8() + "  "));
+        QVERIFY(tool({"backups", tt.dir.path()}).out.trimmed().endsWith("  Veri.db only"));
+
+        const Run whole = tool({"restore", tt.dir.path(), latest.name});
+        QCOMPARE(whole.status, 1);
+        QVERIFY2(whole.said.contains("restore --only Veri.db"), qPrintable(whole.said));
+        const Run settings = tool({"restore", "--only=Ayar.db", tt.dir.path(), sound.name});
+        QVERIFY2(settings.status == 0, qPrintable(settings.said));
+        const Run check = tool({"check", tt.dir.path()});
+        QVERIFY2(check.status == 0, qPrintable(check.said));
+        QCOMPARE(namesIn(tt.dir.path()).size(), 3);
+    }
+
     // Pruning and listing never go through a symlink into another data folder.
     void symlinksInBackups() {
         TempTables tt;
@@ -949,8 +1017,15 @@ print(json.dumps(cards))
         QCOMPARE(entriesIn(backupFolder(tt.dir.path())).size(), 1);
     }
 
-    // Ctrl+C while a restore waits for another program to finish saving: nothing changes.
+    // Ctrl+C while a restore waits for another program to finish saving: nothing changes. A kill
+    // leaves what it was making, hidden, and the next backup clears it.
+    void restoreInterrupted_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("killed") << int(SIGKILL);
+    }
     void restoreInterrupted() {
+        QFETCH(int, signal);
         TempTables tt;
         fillCustomers(tt);
         const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
@@ -966,10 +1041,22 @@ print(json.dumps(cards))
                 return !aside.isEmpty() &&
                        QFileInfo::exists(tt.path("Kenara/" + aside[0] + "/Veri.db"));
             }));
-            ::kill(pid_t(p.processId()), SIGINT);
+            // Nothing looks like tables set aside until they are whole.
+            QVERIFY(entriesIn(tt.path("Kenara"))[0].startsWith("."));
+            ::kill(pid_t(p.processId()), signal);
             QVERIFY(p.waitForFinished(30000));
             QCOMPARE(p.exitStatus(), QProcess::CrashExit);
             QVERIFY(saving.query().exec("COMMIT"));
+        }
+        if (signal == SIGKILL) {
+            QVERIFY(!QDir(tt.dir.path()).entryList({"*.geliyor"}, QDir::Files).isEmpty());
+            const QStringList names = namesIn(tt.dir.path());
+            const Run r = tool({"backup", tt.dir.path()});
+            QVERIFY2(r.status == 0, qPrintable(r.said));
+            QCOMPARE(entriesIn(tt.path("Kenara")), QStringList());
+            QCOMPARE(QDir(tt.dir.path()).entryList({"*.geliyor*"}, QDir::Files), QStringList());
+            QCOMPARE(namesIn(tt.dir.path()), names);
+            return;
         }
         QCOMPARE(snapshot(tt.dir.path()), before);
     }
