@@ -134,7 +134,7 @@ void requireServerTables(const QString& dir) {
 Error busyError(const QString& dir) {
     return Error(QStringLiteral("Another backup or restore of %1 is running; try again when it "
                                 "has finished")
-                     .arg(dir));
+                     .arg(shownName(dir)));
 }
 
 // Removes the backup `name`: hidden first, so that one cut short is never listed with a table
@@ -204,7 +204,7 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
     const QString final = QDir(parent).filePath(name);
     if (!QDir().rename(partial, final)) {
         made.removeNow();
-        throw Error(QStringLiteral("Cannot create the backup %1").arg(final));
+        throw Error(QStringLiteral("Cannot create the backup %1").arg(shownName(final)));
     }
     made.release();
 
@@ -257,18 +257,18 @@ QList<BackupInfo> listBackups(const QString& dir) {
     if (::stat(native.constData(), &st) != 0) {
         if (errno == ENOENT)
             return found;
-        throw Error(
-            QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
+        throw Error(QStringLiteral("Cannot read the backups in %1: %2")
+                        .arg(shownName(parent), systemReason()));
     }
     if (!S_ISDIR(st.st_mode))
         throw Error(QStringLiteral("%1 is not a folder, so no backup can be read from it or made "
                                    "in it; move it aside")
-                        .arg(parent));
+                        .arg(shownName(parent)));
     if (DIR* d = ::opendir(native.constData()))
         ::closedir(d);
     else
-        throw Error(
-            QStringLiteral("Cannot read the backups in %1: %2").arg(parent, systemReason()));
+        throw Error(QStringLiteral("Cannot read the backups in %1: %2")
+                        .arg(shownName(parent), systemReason()));
     const QDir folder(parent);
     for (const QFileInfo& entry :
          folder.entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
@@ -398,7 +398,7 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
                                    "there over them. It is a folder of table files: open it "
                                    "with 'ravikpro-tables copy %2 NEWDIR' into an empty folder "
                                    "(or into a folder naming an empty database on the server)")
-                        .arg(dir, QDir(backupFolder(dir)).filePath(backup)));
+                        .arg(shownName(dir), quotedArg(QDir(backupFolder(dir)).filePath(backup))));
     const auto backupsLock = lockBackups(dir, kBackupWaitMs);
     if (!backupsLock->locked())
         throw busyError(dir);
@@ -410,7 +410,8 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
     }
     const FolderLock tablesLock(dir, FolderLock::Mode::Exclusive, 0);
     if (!tablesLock.locked())
-        throw Error(QStringLiteral("RavikPro is running on %1; close it, then restore").arg(dir));
+        throw Error(QStringLiteral("RavikPro is running on %1; close it, then restore")
+                        .arg(shownName(dir)));
 
     removeRestoreLeftovers(dir);
     RestoreInfo info;
@@ -467,7 +468,7 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
             if (!damaged[k] && QFileInfo::exists(targets[k] + kJournal))
                 throw Error(QStringLiteral("%1 is being written; close the program that writes "
                                            "it and try again")
-                                .arg(targets[k]));
+                                .arg(shownName(targets[k])));
     } catch (...) {
         made.removeNow();
         throw;
@@ -493,7 +494,8 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
                 const QString reason = systemReason();
                 if (k == 0) {
                     made.removeNow();
-                    throw Error(QStringLiteral("Cannot replace %1: %2").arg(targets[k], reason));
+                    throw Error(
+                        QStringLiteral("Cannot replace %1: %2").arg(shownName(targets[k]), reason));
                 }
                 // The first table is in place already: what it replaced stays set aside.
                 for (qsizetype rest = k; rest < incoming.size(); ++rest)
@@ -501,7 +503,7 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
                 made.release();
                 throw Error(QStringLiteral("Cannot replace %1: %2; the tables replaced so far are "
                                            "in %3")
-                                .arg(targets[k], reason, info.aside));
+                                .arg(shownName(targets[k]), reason, shownName(info.aside)));
             }
         }
         made.release();

@@ -19,13 +19,13 @@ namespace ravik::tools {
 bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) {
     const QString path = QDir(dir).filePath(def.fileName);
     if (!QFileInfo(path).isFile()) {
-        problems << QStringLiteral("%1 does not exist").arg(path);
+        problems << QStringLiteral("%1 does not exist").arg(shownName(path));
         return false;
     }
     try {
         const QString integrity = integrityOf(path);
         if (integrity != QLatin1String("ok")) {
-            problems << QStringLiteral("%1 is damaged: %2").arg(path, integrity);
+            problems << QStringLiteral("%1 is damaged: %2").arg(shownName(path), integrity);
             return false;
         }
         SqliteStore store(def);
@@ -97,7 +97,8 @@ CheckReport checkTables(const QString& dir) {
         if (const QStringList files = folder.filesBeside(); !files.isEmpty())
             r.warnings << QStringLiteral("%1 holds %2 beside %3: the program uses the server's "
                                          "tables and ignores these files")
-                              .arg(dir, files.join(QStringLiteral(" and ")), kServerFile);
+                              .arg(shownName(dir), files.join(QStringLiteral(" and ")),
+                                   kServerFile);
         if (folder.onServer()) {
             serverTableSound(folder, settingsTableDef(), r.problems);
         } else {

@@ -28,23 +28,25 @@ QString existingFolder(const QString& arg) {
     const QFileInfo dir(arg);
     const QString where = dir.absoluteFilePath();
     if (!dir.exists())
-        throw Error(QStringLiteral("%1 does not exist").arg(where));
+        throw Error(QStringLiteral("%1 does not exist").arg(shownName(where)));
     if (!dir.isDir())
-        throw Error(QStringLiteral("%1 is not a folder").arg(where));
+        throw Error(QStringLiteral("%1 is not a folder").arg(shownName(where)));
     return QDir::cleanPath(where);
 }
 
 void makeNewFolder(const QString& path) {
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
-        throw Error(QStringLiteral("Cannot create the folder %1: %2").arg(path, systemReason()));
+        throw Error(
+            QStringLiteral("Cannot create the folder %1: %2").arg(shownName(path), systemReason()));
 }
 
 void makePrivateFolder(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        throw Error(QStringLiteral("Cannot create the folder %1: %2").arg(path, systemReason()));
+        throw Error(
+            QStringLiteral("Cannot create the folder %1: %2").arg(shownName(path), systemReason()));
     if (!QFileInfo(path).isDir())
-        throw Error(QStringLiteral("%1 is not a folder").arg(path));
+        throw Error(QStringLiteral("%1 is not a folder").arg(shownName(path)));
 }
 
 namespace {
@@ -78,19 +80,19 @@ void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace
         if (!replace)
             throw Error(
                 QStringLiteral("%1 already exists; nothing was written (--force replaces it)")
-                    .arg(target));
+                    .arg(shownName(target)));
         // A device or a FIFO would be replaced by a plain file, and a symlink by a copy.
         if (!S_ISREG(st.st_mode))
             throw Error(QStringLiteral("%1 is not a plain file; nothing was written (--force "
                                        "replaces only plain files)")
-                            .arg(target));
+                            .arg(shownName(target)));
     }
     // Written beside the target under a name of its own first, so a full disk, a cut or another
     // export at the same time leaves no half file behind.
     QByteArray tempName = targetName + ".yaziliyor-XXXXXX";
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(target, systemReason()));
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(shownName(target), systemReason()));
     RemoveOnSignal made;
     made.add(QFile::decodeName(tempName));
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -110,19 +112,19 @@ void writePrivateFile(const QString& path, const QByteArray& bytes, bool replace
     }
     made.removeNow();
     if (!ok)
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(target, why));
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(shownName(target), why));
 }
 
 void copyFileBytes(const QString& from, const QString& to) {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        throw Error(QStringLiteral("Cannot read %1: %2").arg(from, systemReason()));
+        throw Error(QStringLiteral("Cannot read %1: %2").arg(shownName(from), systemReason()));
     const QByteArray toName = QFile::encodeName(to);
     const int out = ::open(toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
         const QString why = systemReason();
         ::close(in);
-        throw Error(QStringLiteral("Cannot create %1: %2").arg(to, why));
+        throw Error(QStringLiteral("Cannot create %1: %2").arg(shownName(to), why));
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     QString why;
@@ -131,22 +133,22 @@ void copyFileBytes(const QString& from, const QString& to) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = QStringLiteral("Cannot read %1: %2").arg(from, systemReason());
+            why = QStringLiteral("Cannot read %1: %2").arg(shownName(from), systemReason());
             break;
         }
         if (n == 0) {
             if (::fsync(out) != 0)
-                why = QStringLiteral("Cannot write %1: %2").arg(to, systemReason());
+                why = QStringLiteral("Cannot write %1: %2").arg(shownName(to), systemReason());
             break;
         }
         if (!writeAll(out, QByteArray::fromRawData(buffer.constData(), n))) {
-            why = QStringLiteral("Cannot write %1: %2").arg(to, systemReason());
+            why = QStringLiteral("Cannot write %1: %2").arg(shownName(to), systemReason());
             break;
         }
     }
     ::close(in);
     if (::close(out) != 0 && why.isEmpty())
-        why = QStringLiteral("Cannot write %1: %2").arg(to, systemReason());
+        why = QStringLiteral("Cannot write %1: %2").arg(shownName(to), systemReason());
     if (!why.isEmpty()) {
         ::unlink(toName.constData());
         throw Error(why);
@@ -168,7 +170,7 @@ SqliteFile::SqliteFile(const QString& path, int flags) {
         const QString why = db_ ? lastError() : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db_);
         db_ = nullptr;
-        throw Error(QStringLiteral("Cannot open %1: %2").arg(path, why));
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(shownName(path), why));
     }
     // The program may be saving a record: wait for it rather than fail.
     sqlite3_busy_timeout(db_, 10000);
@@ -238,22 +240,23 @@ int copyInSteps(sqlite3_backup* b, sqlite3* source, int& restarts) {
 
 void copyTable(const QString& from, const QString& to) {
     if (!QFileInfo(from).isFile())
-        throw Error(QStringLiteral("%1 does not exist").arg(from));
+        throw Error(QStringLiteral("%1 does not exist").arg(shownName(from)));
     if (QFileInfo::exists(to))
-        throw Error(QStringLiteral("%1 already exists; nothing was written").arg(to));
+        throw Error(QStringLiteral("%1 already exists; nothing was written").arg(shownName(to)));
     // Read-write, so a journal left by a crash is rolled back before copying.
     SqliteFile source(from, SQLITE_OPEN_READWRITE);
     // The file is made here first so it has the owner-only mode from the start.
     const QByteArray toName = QFile::encodeName(to);
     const int fd = ::open(toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw Error(QStringLiteral("Cannot create %1: %2").arg(to, systemReason()));
+        throw Error(QStringLiteral("Cannot create %1: %2").arg(shownName(to), systemReason()));
     ::close(fd);
     try {
         SqliteFile target(to, SQLITE_OPEN_READWRITE);
         sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
         if (!b)
-            throw Error(QStringLiteral("Cannot copy %1: %2").arg(from, target.lastError()));
+            throw Error(
+                QStringLiteral("Cannot copy %1: %2").arg(shownName(from), target.lastError()));
         int restarts = 0;
         const int rc = copyInSteps(b, source.handle(), restarts);
         sqlite3_backup_finish(b);
@@ -261,10 +264,10 @@ void copyTable(const QString& from, const QString& to) {
             throw TableBusy(QStringLiteral("%1 changed %2 times while it was being copied; no "
                                            "copy was made, so that no save had to wait for it. "
                                            "Try again when fewer records are being saved")
-                                .arg(from)
+                                .arg(shownName(from))
                                 .arg(restarts));
-        const QString why =
-            QStringLiteral("Cannot copy %1: %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc)));
+        const QString why = QStringLiteral("Cannot copy %1: %2")
+                                .arg(shownName(from), QString::fromUtf8(sqlite3_errstr(rc)));
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw TableBusy(why);
         if (rc != SQLITE_DONE)

@@ -7,7 +7,9 @@
 #include "Verbs.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
+#include <optional>
 #include <utility>
 
 using namespace ravik::tools;
@@ -25,10 +27,11 @@ const QString kUsage =
         "  import SRC DIR      copy the old program's Paradox tables (Veri.db, Veri.MB, Ayar.db)\n"
         "                      from the folder SRC into new tables in DIR (made when missing)\n"
         "  dump FILE           print a Paradox table: its header, then its records as CSV\n"
-        "  backup [--daily] DIR   copy the tables into DIR/Yedekler; with --daily only when the\n"
-        "                      newest backup is a day old or more\n"
+        "  backup [--daily] DIR   copy the tables into DIR/Yedekler; with --daily only when no\n"
+        "                      backup was made today\n"
         "  backups DIR         list the backups in DIR/Yedekler\n"
-        "  restore DIR BACKUP  put a backup in place of the tables, the current ones kept aside\n"
+        "  restore [--only TABLE] DIR BACKUP   put a backup (or one table of it) in place of\n"
+        "                      the tables, the current ones kept aside\n"
         "  export (--xlsx | --csv | --vcard) [--force] FILE DIR   every customer into the new\n"
         "                      file FILE ('-': standard output); --force replaces FILE\n"
         "  check DIR           integrity, layout and contents of the tables\n"
@@ -81,10 +84,35 @@ int run(const QStringList& args) {
     return 2;
 }
 
+// The first argument that is not UTF-8 text, as its bytes: Qt would turn its bytes into
+// replacement characters, and the file or folder it names would be taken for missing.
+std::optional<QByteArray> notUtf8(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QFile::encodeName(QFile::decodeName(argv[i])) != QByteArray(argv[i]))
+            return QByteArray(argv[i]);
+    return std::nullopt;
+}
+
+// `bytes` with what is not printable ASCII written as \xNN.
+QString escapedBytes(const QByteArray& bytes) {
+    QString out;
+    for (const char c : bytes)
+        out += uchar(c) >= 0x20 && uchar(c) < 0x7f && c != '\''
+                   ? QString(QLatin1Char(c))
+                   : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (const auto name = notUtf8(argc, argv)) {
+        complainAs(QStringLiteral("the name '%1' is not UTF-8 text, which is all this tool reads; "
+                                  "rename the file or folder (convmv does it) and try again")
+                       .arg(escapedBytes(*name)));
+        return 1;
+    }
     // A listing, a dump or an export into a full disk or a closed pipe is no success.
     return withOutputChecked(run(app.arguments().mid(1)));
 }

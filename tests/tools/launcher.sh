@@ -107,6 +107,31 @@ case $command in *" 2020-01-01_000000") ;; *) fail "the command names another ba
 "$work/bin/ravikpro-tables" check "$one" >/dev/null || fail "Ayar.db not put back"
 rm "$work/home/boxes"
 
+# A newline in the folder's name forges no line of a message, and the command named still
+# runs as it stands.
+odd="$work/iki
+satır"
+HOME=$work/home "$work/bin/ravikpro-launch" "$odd" 2>/dev/null
+rm "$odd/Ayar.db"
+said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$odd" 2>&1) && fail "started without Ayar.db"
+case $said in "ravikpro-launch: '$work/iki\\nsatır' klasöründe Ayar.db (hatırlatma ayarları) yok;"*) ;;
+*) fail "the odd name was not quoted: $said" ;; esac
+command=$(printf '%s\n' "$said" | grep " restore --only Ayar.db ")
+(PATH=/nonexistent eval "$command") >/dev/null || fail "the command does not run: $command"
+[ -e "$odd/Ayar.db" ] || fail "the command put no Ayar.db back"
+# A folder name that is not UTF-8 is said to be one, not taken for a missing folder.
+latin=$work/$(printf 'm\xfc\xfeteri')
+mkdir "$latin"
+status=0
+said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$latin" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "the launcher gave status $status for a name that is not UTF-8"
+case $said in *"UTF-8 değil"*) ;; *) fail "the launcher said: $said" ;; esac
+[ -z "$(ls "$latin")" ] || fail "tables made in a folder whose name is not UTF-8"
+status=0
+said=$("$work/bin/ravikpro-tables" check "$latin" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "check gave status $status for a name that is not UTF-8"
+case $said in *"'$work/m\xfc\xfeteri' is not UTF-8"*) ;; *) fail "check said: $said" ;; esac
+
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.
 mkdir -m 700 "$work/unread"

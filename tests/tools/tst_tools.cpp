@@ -649,6 +649,8 @@ print(json.dumps(cards))
             << QStringList{"export", "--csv", "DIR/mine.txt", "DIR"} << 1 << "--force";
         QTest::newRow("check of other tables")
             << QStringList{"check", "DIR/Yedekler"} << 1 << "does not exist";
+        QTest::newRow("a newline in a name")
+            << QStringList{"check", "DIR/iki\nsatır"} << 1 << "/iki\\nsatır' does not exist";
     }
     void commandLine() {
         QFETCH(QStringList, args);
