@@ -64,7 +64,8 @@ QString freeStampedName(const QString& parent, const QDateTime& now) {
     return name;
 }
 
-// Removes what this tool puts into a backup folder (the tables and their journals), then the
+// Removes what this tool puts into a backup folder (the tables and their journals, and the files
+// SQLite keeps beside a table in WAL mode while reading it), then the
 // folder when that left it empty. Never follows a symlink: not the folder, not a file in it.
 void removeBackupFolder(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -72,7 +73,9 @@ void removeBackupFolder(const QString& path) {
     if (fd < 0)
         return;
     for (const TableDef* def : tableDefs())
-        for (const QString& name : {def->fileName, def->fileName + kJournal}) {
+        for (const QString& name :
+             {def->fileName, def->fileName + kJournal, def->fileName + QStringLiteral("-wal"),
+              def->fileName + QStringLiteral("-shm")}) {
             const QByteArray native = QFile::encodeName(name);
             struct stat st {};
             if (::fstatat(fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -16,7 +16,25 @@
 
 namespace ravik::tools {
 
+namespace {
+
+// For its life SQLite files are opened read-only and keep their journal mode.
+class FilesLeftAsTheyAre {
+public:
+    FilesLeftAsTheyAre() : before_(SqliteStore::leaveFilesAsTheyAre(true)) {}
+    ~FilesLeftAsTheyAre() { SqliteStore::leaveFilesAsTheyAre(before_); }
+    FilesLeftAsTheyAre(const FilesLeftAsTheyAre&) = delete;
+    FilesLeftAsTheyAre& operator=(const FilesLeftAsTheyAre&) = delete;
+
+private:
+    bool before_;
+};
+
+} // namespace
+
 bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) {
+    // Looking into a table (a backup about to be restored) must not turn it into another one.
+    const FilesLeftAsTheyAre unchanged;
     const QString path = QDir(dir).filePath(def.fileName);
     if (!QFileInfo(path).isFile()) {
         problems << QStringLiteral("%1 does not exist").arg(shownName(path));
@@ -152,6 +170,8 @@ CheckReport checkTables(const QString& dir) {
 
 int checkMain(const QStringList& args) {
     return runVerb(kCheckSyntax, args, [](const Call& call) {
+        // A check changes nothing: not a table's journal mode either.
+        SqliteStore::leaveFilesAsTheyAre(true);
         const CheckReport r = checkTables(existingFolder(call.operands[0]));
         // Counts of a table that could not be read to the end would only mislead.
         if (r.counted) {

@@ -260,6 +260,12 @@ void copyTable(const QString& from, const QString& to) {
         int restarts = 0;
         const int rc = copyInSteps(b, source.handle(), restarts);
         sqlite3_backup_finish(b);
+        // A copy of a table in WAL mode is one too: every copy is a single file, as the
+        // program keeps its tables, whatever mode the original is in.
+        if (rc == SQLITE_DONE && sqlite3_exec(target.handle(), "PRAGMA journal_mode=DELETE",
+                                              nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(
+                QStringLiteral("Cannot copy %1: %2").arg(shownName(from), target.lastError()));
         if (restarts > kMaxRestarts)
             throw TableBusy(QStringLiteral("%1 changed %2 times while it was being copied; no "
                                            "copy was made, so that no save had to wait for it. "

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <utility>
 
 namespace ravik {
 
@@ -63,6 +64,7 @@ bool compatible(FieldKind expected, const QString& actual) {
 
 int lengthLimit = 0;
 bool listIndexIgnored = false;
+bool filesLeftAsTheyAre = false;
 
 constexpr int kReadAheadRows = 64;
 constexpr int kReadAheadSkips = 256;
@@ -128,7 +130,7 @@ void SqliteStore::open(const QString& path) {
         fail(QStringLiteral("Tablo dosyası %1 açılamadı: dosya yok").arg(path_));
     if (!info.isFile() || !info.isReadable())
         fail(QStringLiteral("Tablo dosyası %1 açılamadı: dosya okunamıyor").arg(path_));
-    readOnly_ = !info.isWritable();
+    readOnly_ = !info.isWritable() || filesLeftAsTheyAre;
 
     connection_ = nextConnectionName();
     qdb_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
@@ -149,7 +151,8 @@ void SqliteStore::open(const QString& path) {
     db_ = *static_cast<sqlite3* const*>(handle.constData());
     try {
         // A rollback journal keeps the table in one file; FULL makes each commit durable.
-        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (!filesLeftAsTheyAre)
+            sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (lengthLimit > 0)
             sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, lengthLimit);
         const int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -673,6 +676,10 @@ void SqliteStore::lowerLengthLimit(int bytes) {
 
 void SqliteStore::ignoreListIndex(bool ignore) {
     listIndexIgnored = ignore;
+}
+
+bool SqliteStore::leaveFilesAsTheyAre(bool leave) {
+    return std::exchange(filesLeftAsTheyAre, leave);
 }
 
 void SqliteStore::bindFields(sqlite3_stmt* st, const RowValues& row, const QList<int>& fields,

@@ -960,6 +960,41 @@ print(json.dumps(cards))
         QCOMPARE(namesIn(tt.dir.path()).size(), 3);
     }
 
+    // A table in WAL mode in a backup (copied from one in that mode) stays in it while a check
+    // or a restore looks into it; what is restored is one file, as the program keeps them.
+    void walBackupLeftAsItIs_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("check") << QStringList{"check", "BACKUP"};
+        QTest::newRow("restore") << QStringList{"restore", "DIR", "NAME"};
+    }
+    void walBackupLeftAsItIs() {
+        QFETCH(QStringList, args);
+        TempTables tt;
+        fillCustomers(tt);
+        const BackupInfo b = makeBackup(tt.dir.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QStringList backedUp = namesIn(tt.dir.path());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wal");
+            db.setDatabaseName(b.path + "/Veri.db");
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("PRAGMA journal_mode=WAL"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("wal");
+        // The file format bytes: 2 for WAL, 1 for a rollback journal.
+        const auto walMode = [](const QString& path) { return bytesOf(path).mid(18, 2); };
+        QCOMPARE(walMode(b.path + "/Veri.db"), QByteArray("\x02\x02"));
+        tt.addCustomers({"sonradan"});
+        args.replaceInStrings("BACKUP", b.path).replaceInStrings("DIR", tt.dir.path());
+        const Run r = tool(args.replaceInStrings("NAME", b.name));
+        QVERIFY2(r.status == 0, qPrintable(r.said));
+        QCOMPARE(walMode(b.path + "/Veri.db"), QByteArray("\x02\x02"));
+        if (args[0] == "restore") {
+            QCOMPARE(walMode(tt.path("Veri.db")), QByteArray("\x01\x01"));
+            QCOMPARE(namesIn(tt.dir.path()), backedUp);
+        }
+    }
+
     // Pruning and listing never go through a symlink into another data folder.
     void symlinksInBackups() {
         TempTables tt;
