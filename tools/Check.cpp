@@ -18,7 +18,7 @@ namespace ravik::tools {
 
 namespace {
 
-// For its life SQLite files are opened read-only and keep their journal mode.
+// For its life SQLite files keep the journal mode they have when opened.
 class FilesLeftAsTheyAre {
 public:
     FilesLeftAsTheyAre() : before_(SqliteStore::leaveFilesAsTheyAre(true)) {}

@@ -130,7 +130,7 @@ void SqliteStore::open(const QString& path) {
         fail(QStringLiteral("Tablo dosyası %1 açılamadı: dosya yok").arg(path_));
     if (!info.isFile() || !info.isReadable())
         fail(QStringLiteral("Tablo dosyası %1 açılamadı: dosya okunamıyor").arg(path_));
-    readOnly_ = !info.isWritable() || filesLeftAsTheyAre;
+    readOnly_ = !info.isWritable();
 
     connection_ = nextConnectionName();
     qdb_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);

@@ -71,8 +71,8 @@ public:
     static void lowerLengthLimit(int bytes);
     // Opens files afterwards as if they had no list index: for measuring what it saves.
     static void ignoreListIndex(bool ignore);
-    // Opens files afterwards read-only and in the journal mode they have: for looking into
-    // tables (a backup above all) without changing them. Returns what was set before.
+    // Opens files afterwards in the journal mode they have: for looking into tables (a backup
+    // above all) without turning them into others. Returns what was set before.
     static bool leaveFilesAsTheyAre(bool leave);
 
 private:
