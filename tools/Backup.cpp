@@ -35,6 +35,8 @@ const QString kJournal = QStringLiteral("-journal");
 const QString kIncoming = QStringLiteral(".geliyor");
 // Where a restore sets the current tables aside.
 const QString kAside = QStringLiteral("Kenara");
+// Names the second place for backups, in the data folder.
+const QString kSecondPlaceFile = QStringLiteral("IkinciYer.conf");
 // How long a backup waits for another backup or a restore to finish.
 constexpr int kBackupWaitMs = 10 * 60 * 1000;
 
@@ -152,6 +154,97 @@ void removeOldBackup(const QString& parent, const QString& name) {
         QDir().rename(hidden, QDir(parent).filePath(name));
 }
 
+// Drops the backups in `parent` that the rotation no longer keeps at `now`, never `spared`.
+void pruneBackups(const QString& parent, const QDateTime& now, const QString& spared) {
+    const QList<BackupInfo> all = listBackupsIn(parent);
+    QList<QDateTime> times;
+    for (const BackupInfo& b : all)
+        times.append(b.taken);
+    QList<bool> kept = backupsKept(times, now);
+    // While Ayar.db is damaged the newest sound copy of it stays, however old.
+    if (!all.isEmpty() && !all.last().withSettings)
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all[i].withSettings) {
+                kept[i] = true;
+                break;
+            }
+    for (int i = 0; i < all.size(); ++i)
+        if (!kept[i] && all[i].name != spared)
+            removeOldBackup(parent, all[i].name);
+}
+
+// Copies the backup `from` into the folder `parent` under its own name, whole or not at all.
+void copyBackupInto(const BackupInfo& from, const QString& parent) {
+    const QString partial = QDir(parent).filePath(QLatin1Char('.') + from.name);
+    RemoveOnSignal made;
+    made.add(partial);
+    makeNewFolder(partial);
+    try {
+        for (const TableDef* def : tableDefs()) {
+            const QString source = QDir(from.path).filePath(def->fileName);
+            if (!QFileInfo::exists(source))
+                continue;
+            const QString to = QDir(partial).filePath(def->fileName);
+            made.add(to);
+            made.add(to + kJournal);
+            copyTable(source, to);
+        }
+        if (std::rename(QFile::encodeName(partial).constData(),
+                        QFile::encodeName(QDir(parent).filePath(from.name)).constData()) != 0)
+            throw Error(QStringLiteral("Cannot create %1: %2")
+                            .arg(shownName(QDir(parent).filePath(from.name)), systemReason()));
+    } catch (...) {
+        made.removeNow();
+        throw;
+    }
+    made.release();
+}
+
+// Copies the backups of `dir` that its second place lacks into it, then drops there those the
+// rotation no longer keeps; with the backups' lock held. What goes wrong is a warning: the
+// backups in Yedekler are made. `quiet`: a place away, or on the tables' disk, goes unsaid.
+QStringList copyToSecondPlace(const QString& dir, const QDateTime& now, bool quiet) {
+    const QString place = secondPlace(dir);
+    if (place.isEmpty())
+        return {};
+    const QByteArray native = QFile::encodeName(place);
+    struct stat st {
+    }, tables{};
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (quiet)
+            return {};
+        return {QStringLiteral("The second place %1 is not there (a disk not plugged in or not "
+                               "mounted?); the backups are in %2 only, and are copied there too "
+                               "once it is")
+                    .arg(shownName(place), shownName(backupFolder(dir)))};
+    }
+    QStringList warnings;
+    if (!quiet && ::stat(QFile::encodeName(dir).constData(), &tables) == 0 &&
+        tables.st_dev == st.st_dev)
+        warnings << QStringLiteral("The second place %1 is on the disk of the tables: it keeps "
+                                   "the backups from a mistake, not from that disk dying")
+                        .arg(shownName(place));
+    try {
+        // Two counters may share one disk for it.
+        const FolderLock lock(place, FolderLock::Mode::Exclusive, kBackupWaitMs);
+        if (!lock.locked())
+            throw Error(QStringLiteral("another backup kept it busy"));
+        removePartialBackups(place);
+        QSet<QString> there;
+        for (const BackupInfo& b : listBackupsIn(place))
+            there.insert(b.name);
+        for (const BackupInfo& b : listBackups(dir))
+            if (!there.contains(b.name))
+                copyBackupInto(b, place);
+        pruneBackups(place, now, {});
+    } catch (const Error& e) {
+        warnings << QStringLiteral("The backups could not all be copied to the second place %1: "
+                                   "%2")
+                        .arg(shownName(place), e.message());
+    }
+    return warnings;
+}
+
 // The work of a backup, with the backups' lock held.
 BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
     const QString parent = backupFolder(dir);
@@ -211,21 +304,7 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
     }
     made.release();
 
-    const QList<BackupInfo> all = listBackups(dir);
-    QList<QDateTime> times;
-    for (const BackupInfo& b : all)
-        times.append(b.taken);
-    QList<bool> kept = backupsKept(times, now);
-    // While Ayar.db is damaged the newest sound copy of it stays, however old.
-    if (!settingsLeftOut.isEmpty())
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all[i].withSettings) {
-                kept[i] = true;
-                break;
-            }
-    for (int i = 0; i < all.size(); ++i)
-        if (!kept[i] && all[i].name != name)
-            removeOldBackup(parent, all[i].name);
+    pruneBackups(parent, now, name);
     BackupInfo result{name, final, now, true, {}};
     if (!settingsLeftOut.isEmpty()) {
         result.withSettings = false;
@@ -241,6 +320,7 @@ BackupInfo backupLocked(const QString& dir, const QDateTime& now) {
                                                      quotedArg(dir))
                                           : QStringLiteral("No backup holds it"));
     }
+    result.warnings << copyToSecondPlace(dir, now, false);
     return result;
 }
 
@@ -251,8 +331,11 @@ QString backupFolder(const QString& dir) {
 }
 
 QList<BackupInfo> listBackups(const QString& dir) {
+    return listBackupsIn(backupFolder(dir));
+}
+
+QList<BackupInfo> listBackupsIn(const QString& parent) {
     QList<BackupInfo> found;
-    const QString parent = backupFolder(dir);
     // None made yet is no backups; one that cannot be read is not: the launcher would make new,
     // empty tables beside the backups it did not see.
     const QByteArray native = QFile::encodeName(parent);
@@ -336,12 +419,45 @@ BackupInfo makeBackup(const QString& dir, const QDateTime& now) {
     return backupLocked(dir, now);
 }
 
-std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now) {
+std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now,
+                                          QStringList* warnings) {
     requireServerTables(dir);
     const auto lock = lockBackups(dir, 0);
-    if (!lock->locked() || !backupDue(dir, now))
+    if (!lock->locked())
         return std::nullopt;
+    if (!backupDue(dir, now)) {
+        // The disk for the second place plugged in since: today's backup goes there now.
+        const QStringList said = copyToSecondPlace(dir, now, true);
+        if (warnings)
+            *warnings << said;
+        return std::nullopt;
+    }
     return backupLocked(dir, now);
+}
+
+QString secondPlace(const QString& dir) {
+    QFile f(QDir(dir).filePath(kSecondPlaceFile));
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Cannot read %1: %2").arg(shownName(f.fileName()), f.errorString()));
+    return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+void setSecondPlace(const QString& dir, const QString& place) {
+    const QString file = QDir(dir).filePath(kSecondPlaceFile);
+    if (place.isEmpty()) {
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            throw Error(QStringLiteral("Cannot remove %1").arg(shownName(file)));
+        return;
+    }
+    const QString folder = existingFolder(place);
+    if (folder == QDir::cleanPath(QFileInfo(backupFolder(dir)).absoluteFilePath()) ||
+        folder == QDir::cleanPath(QFileInfo(dir).absoluteFilePath()))
+        throw Error(QStringLiteral("%1 is the tables' own folder; name a folder on another disk")
+                        .arg(shownName(folder)));
+    writePrivateFile(file, folder.toUtf8() + '\n', true);
 }
 
 bool backupDue(const QString& dir, const QDateTime& now) {
@@ -546,6 +662,18 @@ const QString kBackupsUsage = QStringLiteral(
     "  Lists the backups in DIR/Yedekler, oldest first: name, date and time, and 'Veri.db\n"
     "  only' after one made while Ayar.db was missing or damaged.");
 
+const QString kSecondPlaceUsage = QStringLiteral(
+    "usage: ravikpro-tables second-place [--set PLACE | --none] DIR\n"
+    "  Prints the second place of the backups of DIR, a folder on another disk (a USB disk)\n"
+    "  each backup is also copied into, kept by the same rotation: the day the disk of the\n"
+    "  tables dies, its backups go with it. Name a folder on that disk, not the point it is\n"
+    "  mounted on, so that nothing is written there while it is away; a place away is a\n"
+    "  warning, and what it lacks is copied once it is back.\n"
+    "  --set PLACE  names the existing folder PLACE\n"
+    "  --none       names none");
+const Syntax kSecondPlaceSyntax{QStringLiteral("second-place"), kSecondPlaceUsage,
+                                {QStringLiteral("--none")},     1,
+                                QStringLiteral("one folder"),   {QStringLiteral("--set")}};
 const Syntax kBackupSyntax{QStringLiteral("backup"),
                            kBackupUsage,
                            {QStringLiteral("--daily")},
@@ -570,8 +698,9 @@ int backupMain(const QStringList& args) {
                 complainAs(QStringLiteral("warning: ") + w);
         } else {
             std::optional<BackupInfo> made;
+            QStringList warnings;
             try {
-                made = makeDailyBackup(dir, now);
+                made = makeDailyBackup(dir, now, &warnings);
             } catch (const ServerAwayError& e) {
                 // The program says it itself as it opens; the launcher shows no box for it.
                 complainAs(e.message());
@@ -581,8 +710,11 @@ int backupMain(const QStringList& args) {
                 say(QStringLiteral("Backup made: %1").arg(shownName(made->path)));
                 for (const QString& w : made->warnings)
                     complainAs(QStringLiteral("warning: ") + w);
-            } else
+            } else {
                 say(QStringLiteral("Today's backup is there already, or is being made now"));
+                for (const QString& w : warnings)
+                    complainAs(QStringLiteral("warning: ") + w);
+            }
         }
         warnOfFutureBackups(dir);
         return 0;
@@ -616,6 +748,22 @@ int backupsMain(const QStringList& args) {
                              ? QString()
                              : QStringLiteral("  %1 only").arg(customerTableDef().fileName)));
         warnOfFutureBackups(dir);
+        return 0;
+    });
+}
+
+int secondPlaceMain(const QStringList& args) {
+    return runVerb(kSecondPlaceSyntax, args, [](const Call& call) {
+        const QString dir = existingFolder(call.operands[0]);
+        const bool set = call.values.contains(QStringLiteral("--set"));
+        if (set && call.has("--none"))
+            throw UsageError(QStringLiteral("takes one of --set and --none"));
+        if (set)
+            setSecondPlace(dir, call.values.value(QStringLiteral("--set")));
+        else if (call.has("--none"))
+            setSecondPlace(dir, {});
+        const QString place = secondPlace(dir);
+        say(place.isEmpty() ? QStringLiteral("No second place") : shownName(place));
         return 0;
     });
 }

@@ -22,14 +22,24 @@ struct BackupInfo {
 QString backupFolder(const QString& dir);
 // The backups in DIR, oldest first: real folders named for their time, never symlinks.
 QList<BackupInfo> listBackups(const QString& dir);
-// Copies both tables into a new backup taken at `now`, then drops the backups no longer kept.
+// The same of any folder holding backups (a second place).
+QList<BackupInfo> listBackupsIn(const QString& parent);
+// The folder on another disk each backup of DIR is also copied into (DIR/IkinciYer.conf names
+// it); empty for none.
+QString secondPlace(const QString& dir);
+// Names it (an existing folder); an empty `place` names none.
+void setSecondPlace(const QString& dir, const QString& place);
+// Copies both tables into a new backup taken at `now`, then drops the backups no longer kept;
+// then brings the second place, when one is named and mounted, to the same backups.
 // A missing or damaged Ayar.db (only the reminder's settings) is left out with a warning, so
 // that the customers are backed up all the same. Waits while another backup or a restore of
 // DIR runs. Returns the new backup.
 BackupInfo makeBackup(const QString& dir, const QDateTime& now);
 // A backup as makeBackup makes it, but only when today has none yet; none either while another
-// backup or a restore of DIR runs (that one is today's).
-std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now);
+// backup or a restore of DIR runs (that one is today's). Today's backup made already, what the
+// second place lacks is copied there when it is mounted; `warnings` gets what went wrong.
+std::optional<BackupInfo> makeDailyBackup(const QString& dir, const QDateTime& now,
+                                          QStringList* warnings = nullptr);
 // Whether no backup was made on the calendar day of `now`.
 bool backupDue(const QString& dir, const QDateTime& now);
 // Warnings about backups dated after the day of `now`: the clock was wrong when they were made.
@@ -54,5 +64,6 @@ std::optional<BackupInfo> newestBackupWith(const QString& dir, const QString& ta
 int backupMain(const QStringList& args);
 int restoreMain(const QStringList& args);
 int backupsMain(const QStringList& args);
+int secondPlaceMain(const QStringList& args);
 
 } // namespace ravik::tools

@@ -37,6 +37,8 @@ const QString kUsage =
         "  check DIR           integrity, layout and contents of the tables\n"
         "  index DIR           add the list index to a Veri.db made without it\n"
         "  copy SRC DIR        copy the card file of SRC into DIR, either on a server\n"
+        "  second-place [--set PLACE | --none] DIR   the folder on another disk each backup\n"
+        "                      of DIR is also copied into\n"
         "  --help, -h          this text; 'ravikpro-tables VERB --help' tells more of a verb\n"
         "  --version           the version\n"
         "Exit status: 0 done, 1 failed (or check found a problem), 2 a wrong call.");
@@ -44,10 +46,17 @@ const QString kUsage =
 int run(const QStringList& args) {
     using Verb = int (*)(const QStringList&);
     const std::pair<const char*, Verb> verbs[] = {
-        {"init", initMain},     {"import", importMain},   {"dump", dumpMain},
-        {"backup", backupMain}, {"restore", restoreMain}, {"backups", backupsMain},
-        {"export", exportMain}, {"check", checkMain},     {"index", indexMain},
+        {"init", initMain},
+        {"import", importMain},
+        {"dump", dumpMain},
+        {"backup", backupMain},
+        {"restore", restoreMain},
+        {"backups", backupsMain},
+        {"export", exportMain},
+        {"check", checkMain},
+        {"index", indexMain},
         {"copy", copyMain},
+        {"second-place", secondPlaceMain},
     };
     if (args.isEmpty()) {
         complain(kUsage);

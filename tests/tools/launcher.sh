@@ -132,6 +132,23 @@ said=$("$work/bin/ravikpro-tables" check "$latin" 2>&1) || status=$?
 [ "$status" = 1 ] || fail "check gave status $status for a name that is not UTF-8"
 case $said in *"'$work/m\xfc\xfeteri' is not UTF-8"*) ;; *) fail "check said: $said" ;; esac
 
+# A second place named once: each day's backup goes there too; while it is away a box says so
+# and the program starts.
+usb=$work/usb
+mkdir "$usb"
+HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" --second-place "$usb" "$one" 2>/dev/null ||
+    fail "the launcher failed with a second place"
+[ "$(cat "$work/home/started-in")" = "$one" ] || fail "not started with a second place"
+[ -f "$usb/$today/Veri.db" ] || fail "the second place did not get the day's backup: $(ls "$usb")"
+rm -f "$work/home/boxes"
+mv "$one/Yedekler/$today" "$one/Yedekler/2020-01-02_000000"
+rm -rf "$usb"
+HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" "$one" 2>/dev/null ||
+    fail "the launcher failed with the second place away"
+[ "$(cat "$work/home/started-in")" = "$one" ] || fail "not started with the second place away"
+grep -q "İkinci yedek yeri $usb bulunamadı" "$work/home/boxes" || fail "no box said the second place is away: $(cat "$work/home/boxes" 2>&1)"
+rm "$work/home/boxes"
+
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.
 mkdir -m 700 "$work/unread"

@@ -685,7 +685,7 @@ print(json.dumps(cards))
         QTest::addColumn<QString>("err"); // what standard error's one line holds; "" for nothing
         const QString version = QStringLiteral("ravikpro-tables " RAVIK_VERSION);
         for (const char* verb : {"init", "import", "dump", "backup", "backups", "restore", "export",
-                                 "check", "index"}) {
+                                 "check", "index", "second-place"}) {
             const QString usage = QStringLiteral("usage: ravikpro-tables %1 ").arg(verb);
             QTest::addRow("%s --help", verb) << QStringList{verb, "--help"} << 0 << usage << "";
             QTest::addRow("%s -h", verb) << QStringList{verb, "-h"} << 0 << usage << "";
@@ -993,6 +993,45 @@ print(json.dumps(cards))
             QCOMPARE(walMode(tt.path("Veri.db")), QByteArray("\x01\x01"));
             QCOMPARE(namesIn(tt.dir.path()), backedUp);
         }
+    }
+
+    // A second place on another disk gets each backup, kept by the same rotation; while it is
+    // away the backups are made all the same, and it gets what it lacks once back.
+    void secondPlace() {
+        TempTables tt;
+        fillCustomers(tt);
+        QTemporaryDir usb;
+        const QString place = usb.filePath("RavikPro");
+        QVERIFY(QDir().mkdir(place));
+        const Run set = tool({"second-place", "--set", place, tt.dir.path()});
+        QVERIFY2(set.status == 0 && set.out.trimmed() == place.toUtf8(), qPrintable(set.said));
+        const QDateTime first(QDate(2026, 3, 1), QTime(12, 0));
+        const auto names = [](const QList<BackupInfo>& all) {
+            QStringList n;
+            for (const BackupInfo& b : all)
+                n << b.name;
+            return n;
+        };
+        for (int day = 0; day < 10; ++day)
+            makeBackup(tt.dir.path(), first.addDays(day));
+        QCOMPARE(names(listBackupsIn(place)), names(listBackups(tt.dir.path())));
+        QCOMPARE(listBackupsIn(place).size(), 8);
+        QCOMPARE(namesIn(place + "/2026-03-10_120000"), namesIn(tt.dir.path()));
+
+        QVERIFY(QDir().rename(place, place + "-away"));
+        const BackupInfo away = makeBackup(tt.dir.path(), first.addDays(10));
+        QVERIFY2(away.warnings.join("\n").contains(place + " is not there"),
+                 qPrintable(away.warnings.join("\n")));
+        QVERIFY(!QFileInfo::exists(place));
+        QVERIFY(QDir().rename(place + "-away", place));
+        // Today's backup is made already: the place gets it at the next start.
+        QStringList warnings;
+        QVERIFY(!makeDailyBackup(tt.dir.path(), first.addDays(10).addSecs(60), &warnings));
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(names(listBackupsIn(place)), names(listBackups(tt.dir.path())));
+        QCOMPARE(names(listBackupsIn(place)).last(), away.name);
+        QCOMPARE(tool({"second-place", "--none", tt.dir.path()}).out.trimmed(),
+                 QByteArray("No second place"));
     }
 
     // Pruning and listing never go through a symlink into another data folder.
