@@ -148,6 +148,17 @@ HOME=$work/home DISPLAY=:99 "$work/bin/ravikpro-launch" "$one" 2>/dev/null ||
 [ "$(cat "$work/home/started-in")" = "$one" ] || fail "not started with the second place away"
 grep -q "İkinci yedek yeri $usb bulunamadı" "$work/home/boxes" || fail "no box said the second place is away: $(cat "$work/home/boxes" 2>&1)"
 rm "$work/home/boxes"
+# Both tables gone while the newest backup holds the customers alone: they come from it, and
+# the settings from the newest backup that holds them.
+printf 'not a table' >"$one/Ayar.db"
+"$work/bin/ravikpro-tables" backup "$one" >/dev/null 2>&1 || fail "no backup beside a damaged Ayar.db"
+rm "$one/Veri.db" "$one/Ayar.db"
+said=$(HOME=$work/home "$work/bin/ravikpro-launch" "$one" 2>&1) && fail "started without tables"
+[ "$(printf '%s\n' "$said" | grep -c " restore --only ")" = 2 ] || fail "the launcher said: $said"
+printf '%s\n' "$said" | grep " restore --only " | while read -r command; do
+    (PATH=/nonexistent eval "$command") >/dev/null || fail "the command does not run: $command"
+done
+"$work/bin/ravikpro-tables" check "$one" >/dev/null || fail "the two commands did not put the tables back"
 
 # Backups that cannot be read (here Yedekler is a file) are not taken for none: no empty tables
 # are made beside them, and `backups` fails aloud.
