@@ -66,9 +66,9 @@ QString freeStampedName(const QString& parent, const QDateTime& now) {
     return name;
 }
 
-// Removes what this tool puts into a backup folder (the tables and their journals, and the files
-// SQLite keeps beside a table in WAL mode while reading it), then the
-// folder when that left it empty. Never follows a symlink: not the folder, not a file in it.
+// Removes what this tool puts into a backup folder (the tables, their journals and the files
+// SQLite keeps beside a table in WAL mode while reading it), then the folder when that left it
+// empty. Never follows a symlink: not the folder, not a file in it.
 void removeBackupFolder(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -101,8 +101,13 @@ void removePartialBackups(const QString& parent) {
     for (const QString& name :
          folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
         if (name.startsWith(QLatin1Char('.')) && stampOf(name.mid(1)).isValid() &&
-            isRealFolder(folder.filePath(name)))
+            isRealFolder(folder.filePath(name))) {
             removeBackupFolder(folder.filePath(name));
+            // A removal cut short in a backup holding files of the user's: they stay in sight.
+            if (QFileInfo::exists(folder.filePath(name)) &&
+                !QFileInfo::exists(folder.filePath(name.mid(1))))
+                QDir().rename(folder.filePath(name), folder.filePath(name.mid(1)));
+        }
 }
 
 // What a restore cut short by a kill or a power cut left: the incoming tables beside the

@@ -1093,6 +1093,31 @@ print(json.dumps(cards))
         QCOMPARE(entriesIn(backupFolder(tt.dir.path())).size(), 1);
     }
 
+    // A removal of an old backup cut short leaves it hidden, Veri.db gone: never listed with a
+    // table missing, cleared by the next backup, and a file of the user's in it kept in sight.
+    void pruneInterrupted_data() {
+        QTest::addColumn<bool>("usersFile");
+        QTest::newRow("ours only") << false;
+        QTest::newRow("a file of the user's") << true;
+    }
+    void pruneInterrupted() {
+        QFETCH(bool, usersFile);
+        TempTables tt;
+        fillCustomers(tt);
+        const QString hidden = backupFolder(tt.dir.path()) + "/.2026-03-04_120000";
+        QVERIFY(QDir().mkpath(hidden));
+        QVERIFY(QFile::copy(tt.path("Ayar.db"), hidden + "/Ayar.db"));
+        if (usersFile)
+            QVERIFY(QFile(hidden + "/benim.txt").open(QIODevice::WriteOnly));
+        QCOMPARE(listBackups(tt.dir.path()).size(), 0);
+        const Run r = tool({"backup", tt.dir.path()});
+        QVERIFY2(r.status == 0, qPrintable(r.said));
+        QCOMPARE(listBackups(tt.dir.path()).size(), 1);
+        QVERIFY(!QFileInfo::exists(hidden));
+        QCOMPARE(entriesIn(backupFolder(tt.dir.path()) + "/2026-03-04_120000"),
+                 usersFile ? QStringList{"benim.txt"} : QStringList());
+    }
+
     // Ctrl+C while a restore waits for another program to finish saving: nothing changes. A kill
     // leaves what it was making, hidden, and the next backup clears it.
     void restoreInterrupted_data() {
