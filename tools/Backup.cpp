@@ -209,7 +209,12 @@ void copyBackupInto(const BackupInfo& from, const QString& parent) {
 // rotation no longer keeps; with the backups' lock held. What goes wrong is a warning: the
 // backups in Yedekler are made. `quiet`: a place away, or on the tables' disk, goes unsaid.
 QStringList copyToSecondPlace(const QString& dir, const QDateTime& now, bool quiet) {
-    const QString place = secondPlace(dir);
+    QString place;
+    try {
+        place = secondPlace(dir);
+    } catch (const Error& e) {
+        return {QStringLiteral("The second place is not known: %1").arg(e.message())};
+    }
     if (place.isEmpty())
         return {};
     const QByteArray native = QFile::encodeName(place);
