@@ -3,6 +3,7 @@
 #include "TableError.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QtEndian>
 
@@ -191,10 +192,70 @@ void PgStore::open(const QString& connection) {
     try {
         connectTo(connection);
         checkFields();
+        prepareHistory();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void PgStore::prepareHistory() {
+    history_.clear();
+    if (def_.historyTable.isEmpty())
+        return;
+    const QByteArray name = quoteId(def_.historyTable);
+    if (run("SELECT to_regclass($1) IS NOT NULL", {name}).text(0, 0) != "t") {
+        // A seat that may not write saves nothing, so it has nothing to tell either.
+        if (readOnly_)
+            return;
+        inTransaction([&] {
+            for (const QString& sql : History::createSql(def_.historyTable, true))
+                run(sql.toUtf8());
+        });
+    }
+    history_ = name;
+}
+
+std::vector<History::Line> PgStore::history(qint64 id) {
+    std::vector<History::Line> lines;
+    if (history_.isEmpty())
+        return lines;
+    const Result r =
+        run("SELECT \"Zaman\", \"Kasa\", \"Islem\", \"Alan\", \"Eski\", \"Yeni\" FROM " + history_ +
+                " WHERE \"MusteriId\" = $1 ORDER BY \"Id\" DESC",
+            {QByteArray::number(id)});
+    const auto str = [&r](int row, int column) {
+        const std::string_view t = r.text(row, column);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    const auto text = [&](int row, int column) {
+        return r.isNull(row, column) ? QVariant() : QVariant(str(row, column));
+    };
+    for (int i = 0; i < r.rows(); ++i)
+        lines.push_back({QDateTime::fromString(str(i, 0), Qt::ISODate), str(i, 1), str(i, 2),
+                         str(i, 3), text(i, 4), text(i, 5)});
+    return lines;
+}
+
+void PgStore::recordHistory(qint64 id, const char* what,
+                            const std::vector<History::Change>& changes) {
+    if (history_.isEmpty())
+        return;
+    const QByteArray sql = "INSERT INTO " + history_ +
+                           " (\"Zaman\", \"Kasa\", \"MusteriId\", \"Islem\", \"Alan\", "
+                           "\"Eski\", \"Yeni\") VALUES ($1, $2, $3, $4, $5, $6, $7)";
+    const QByteArray when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
+    const QByteArray counter = History::counterName().toUtf8();
+    const auto text = [](const QVariant& v) {
+        return v.isNull() ? QByteArray() : v.toString().toUtf8();
+    };
+    // An addition or a deletion with no field to tell is still one line.
+    const std::vector<History::Change> lines =
+        changes.empty() ? std::vector<History::Change>{{}} : changes;
+    for (const History::Change& c : lines)
+        run(sql,
+            {when, counter, QByteArray::number(id), QByteArray(what),
+             c.field.isEmpty() ? QByteArray() : c.field.toUtf8(), text(c.before), text(c.after)});
 }
 
 void PgStore::close() {
@@ -724,6 +785,9 @@ qint64 PgStore::insertRow(const RowValues& row) {
             fail(QStringLiteral("%1 dosyasına yazılamadı: tablo yeni kaydı almadı")
                      .arg(def_.sqlTable()));
         id = r.number(0, 0);
+        RowValues added = row;
+        decodeTexts(def_, added);
+        recordHistory(id, History::kAdded, History::changes(def_, nullptr, &added));
     });
     return id;
 }
@@ -763,6 +827,10 @@ void PgStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& chan
         }
         if (run(sql, params, binary).changed() != 1)
             fail(goneReason(where));
+        RowValues was = base, is = row;
+        decodeTexts(def_, was);
+        decodeTexts(def_, is);
+        recordHistory(id, History::kSaved, History::changes(def_, &was, &is, &changed));
     });
 }
 
@@ -774,9 +842,13 @@ bool PgStore::deleteRow(qint64 id, const QByteArray& stamp) {
             return;
         if (now->stamp != stamp)
             fail(changedReason(def_.sqlTable(), false));
+        // What the customer held goes into the history, pictures by their digest.
+        const RowValues was = rowForHistory(def_, id, *now);
         deleted =
             run("DELETE FROM " + table_ + " WHERE " + key_ + " = $1", {QByteArray::number(id)})
                 .changed() == 1;
+        if (deleted)
+            recordHistory(id, History::kDeleted, History::changes(def_, &was, nullptr));
     });
     return deleted;
 }
@@ -925,6 +997,8 @@ void PgStore::dropTable(const QString& connection, const TableDef& def) {
     const QByteArray notify = "ravik_notify_" + def.sqlTable().toLower().toUtf8();
     store->inTransaction([&] {
         store->run("DROP TABLE IF EXISTS " + store->table_);
+        if (!def.historyTable.isEmpty())
+            store->run("DROP TABLE IF EXISTS " + quoteId(def.historyTable));
         store->run("DROP FUNCTION IF EXISTS " + notify + "()");
     });
 }
@@ -948,6 +1022,9 @@ void PgStore::createTable(const QString& connection, const TableDef& def) {
         store->run("CREATE TRIGGER " + notify +
                    " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + store->table_ +
                    " FOR EACH STATEMENT EXECUTE FUNCTION " + notify + "()");
+        if (!def.historyTable.isEmpty())
+            for (const QString& sql : History::createSql(def.historyTable, true))
+                store->run(sql.toUtf8());
     });
 }
 

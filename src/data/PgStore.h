@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History.h"
 #include "Store.h"
 #include "TableDef.h"
 
@@ -46,6 +47,7 @@ public:
     void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
                    const RowValues& base) override;
     bool deleteRow(qint64 id, const QByteArray& stamp) override;
+    std::vector<History::Line> history(qint64 id) override;
     qint64 dataVersion() override;
     int changeSocket() const override;
     bool isConnected() const override;
@@ -82,6 +84,10 @@ private:
     Result run(const QByteArray& sql, const QList<QByteArray>& params = {},
                const QList<bool>& binary = {}, bool binaryResult = false);
     void checkFields();
+    // The history table, made on an older server the first time a seat that may write opens it.
+    void prepareHistory();
+    // Writes what a write did to customer `id`, inside its transaction.
+    void recordHistory(qint64 id, const char* what, const std::vector<History::Change>& changes);
     // A row of a result of the key and the stored columns; a picture as its size, or whole
     // when the query reads it whole.
     RowValues rowFrom(const Result& r, int row, bool wholePictures = false) const;
@@ -112,6 +118,7 @@ private:
     qint64 version_ = 0;
     int ownPid_ = 0;
     bool readOnly_ = false; // the role may not write the table, or the server takes no writes
+    QByteArray history_;    // the history table, quoted; empty when none is kept
     QByteArray batchSql_;
     QList<int> batchFields_;
 };

@@ -2,6 +2,7 @@
 
 #include "TableError.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -159,9 +160,92 @@ void SqliteStore::open(const QString& path) {
         if (rc != SQLITE_OK)
             fail(QStringLiteral("Tablo dosyası %1 açılamadı: %2").arg(path_, reason(rc)));
         checkFields();
+        prepareHistory();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void SqliteStore::prepareHistory() {
+    if (def_.historyTable.isEmpty())
+        return;
+    sqlite3_stmt* st =
+        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    const QByteArray name = def_.historyTable.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool there = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (!there) {
+        // A table looked into, or one that takes no writes, stays as it is: nothing is saved.
+        if (readOnly_ || filesLeftAsTheyAre)
+            return;
+        inWriteTransaction([this] {
+            for (const QString& sql : History::createSql(def_.historyTable, false))
+                exec(prepare(sql));
+        });
+    }
+    historyStmt_ = prepare(QStringLiteral("INSERT INTO %1 (\"Zaman\", \"Kasa\", \"MusteriId\", "
+                                          "\"Islem\", \"Alan\", \"Eski\", \"Yeni\") VALUES "
+                                          "(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+                               .arg(quoteId(def_.historyTable)));
+}
+
+std::vector<History::Line> SqliteStore::history(qint64 id) {
+    std::vector<History::Line> lines;
+    if (!historyStmt_)
+        return lines;
+    sqlite3_stmt* st = prepare(QStringLiteral("SELECT \"Zaman\", \"Kasa\", \"Islem\", \"Alan\", "
+                                              "\"Eski\", \"Yeni\" FROM %1 WHERE \"MusteriId\" = ?1 "
+                                              "ORDER BY \"Id\" DESC")
+                                   .arg(quoteId(def_.historyTable)));
+    sqlite3_bind_int64(st, 1, id);
+    const auto text = [st](int column) {
+        if (sqlite3_column_type(st, column) == SQLITE_NULL)
+            return QVariant();
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                              sqlite3_column_bytes(st, column)));
+    };
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        lines.push_back({QDateTime::fromString(text(0).toString(), Qt::ISODate), text(1).toString(),
+                         text(2).toString(), text(3).toString(), text(4), text(5)});
+    sqlite3_finalize(st);
+    check(rc, "Reading the history");
+    return lines;
+}
+
+void SqliteStore::recordHistory(qint64 id, const char* what,
+                                const std::vector<History::Change>& changes) {
+    if (!historyStmt_)
+        return;
+    const QByteArray when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
+    const QByteArray counter = History::counterName().toUtf8();
+    const auto text = [&](int at, const QVariant& v) {
+        if (v.isNull()) {
+            sqlite3_bind_null(historyStmt_, at);
+            return;
+        }
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(historyStmt_, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    // An addition or a deletion with no field to tell is still one line.
+    const std::vector<History::Change> lines =
+        changes.empty() ? std::vector<History::Change>{{}} : changes;
+    for (const History::Change& c : lines) {
+        sqlite3_bind_text(historyStmt_, 1, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(historyStmt_, 2, counter.constData(), int(counter.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int64(historyStmt_, 3, id);
+        sqlite3_bind_text(historyStmt_, 4, what, -1, SQLITE_STATIC);
+        text(5, c.field.isEmpty() ? QVariant() : QVariant(c.field));
+        text(6, c.before);
+        text(7, c.after);
+        const int rc = sqlite3_step(historyStmt_);
+        sqlite3_reset(historyStmt_);
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path_, reason(rc)));
     }
 }
 
@@ -302,7 +386,7 @@ size_t SqliteStore::rowsHint() {
 void SqliteStore::close() {
     rollbackBatch();
     dropReadAhead();
-    for (sqlite3_stmt** st : {&readStmt_, &versionStmt_}) {
+    for (sqlite3_stmt** st : {&readStmt_, &versionStmt_, &historyStmt_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -761,16 +845,24 @@ qint64 SqliteStore::insertRow(const RowValues& row) {
         params.append(QStringLiteral("?%1").arg(fields.size()));
     }
     const QString table = quoteId(def_.sqlTable());
-    sqlite3_stmt* st =
-        prepare(fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(table, names.join(QLatin1String(", ")),
-                                            params.join(QLatin1String(", "))));
-    bindFields(st, row, fields);
-    // A trigger of a foreign-made table may drop the row without an error.
-    if (exec(st) != 1)
-        fail(QStringLiteral("%1 dosyasına yazılamadı: tablo yeni kaydı almadı").arg(path_));
-    return sqlite3_last_insert_rowid(db_);
+    const QString sql =
+        fields.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(QLatin1String(", ")), params.join(QLatin1String(", ")));
+    qint64 id = 0;
+    inWriteTransaction([&] {
+        sqlite3_stmt* st = prepare(sql);
+        bindFields(st, row, fields);
+        // A trigger of a foreign-made table may drop the row without an error.
+        if (exec(st) != 1)
+            fail(QStringLiteral("%1 dosyasına yazılamadı: tablo yeni kaydı almadı").arg(path_));
+        id = sqlite3_last_insert_rowid(db_);
+        RowValues added = row;
+        decodeTexts(def_, added);
+        recordHistory(id, History::kAdded, History::changes(def_, nullptr, &added));
+    });
+    return id;
 }
 
 void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
@@ -810,6 +902,10 @@ void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& 
         sqlite3_bind_int64(st, int(fields.size()) + 1, id);
         if (exec(st) != 1)
             failGone();
+        RowValues was = base, is = row;
+        decodeTexts(def_, was);
+        decodeTexts(def_, is);
+        recordHistory(id, History::kSaved, History::changes(def_, &was, &is, &changed));
     });
 }
 
@@ -821,10 +917,14 @@ bool SqliteStore::deleteRow(qint64 id, const QByteArray& stamp) {
             return;
         if (now->stamp != stamp)
             failChanged(false);
+        // What the customer held goes into the history, pictures by their digest.
+        const RowValues was = rowForHistory(def_, id, *now);
         sqlite3_stmt* st = prepare(
             QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
         sqlite3_bind_int64(st, 1, id);
         deleted = exec(st) == 1;
+        if (deleted)
+            recordHistory(id, History::kDeleted, History::changes(def_, &was, nullptr));
     });
     return deleted;
 }
@@ -915,6 +1015,10 @@ void SqliteStore::createFile(const QString& path, const TableDef& def) {
                             .arg(quoteId(def.sqlTable()), columns.join(QLatin1String(", ")))) ||
                 (!def.listIndex().isEmpty() && !q.exec(listIndexSql(def))))
                 why = q.lastError().text();
+            if (why.isEmpty() && !def.historyTable.isEmpty())
+                for (const QString& sql : History::createSql(def.historyTable, false))
+                    if (why.isEmpty() && !q.exec(sql))
+                        why = q.lastError().text();
             q.finish();
             db.close();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History.h"
 #include "Store.h"
 #include "TableDef.h"
 
@@ -49,6 +50,7 @@ public:
                    const RowValues& base) override;
     bool deleteRow(qint64 id, const QByteArray& stamp) override;
     // SQLite's data_version: other connections' commits only.
+    std::vector<History::Line> history(qint64 id) override;
     qint64 dataVersion() override;
 
     // Whether the file has the list index (see TableDef::listIndex).
@@ -82,6 +84,10 @@ private:
     QString reason(int rc) const;
     sqlite3_stmt* prepare(const QString& sql);
     void checkFields();
+    // The history table, made in an older file the first time it is opened for writing.
+    void prepareHistory();
+    // Writes what a write did to customer `id`, inside its transaction.
+    void recordHistory(qint64 id, const char* what, const std::vector<History::Change>& changes);
     // Whether the file's list index is ours, by its columns, so its order is storage order.
     bool listIndexUsable();
     // The row a statement of rowid and the stored columns is on; a picture as its size, or
@@ -112,7 +118,8 @@ private:
     sqlite3_stmt* readStmt_ = nullptr;
     sqlite3_stmt* versionStmt_ = nullptr;
     sqlite3_stmt* batchStmt_ = nullptr;
-    QList<int> batchFields_; // the stored fields, in the order of the batch statement
+    sqlite3_stmt* historyStmt_ = nullptr; // null when the table keeps no history
+    QList<int> batchFields_;              // the stored fields, in the order of the batch statement
 };
 
 } // namespace ravik

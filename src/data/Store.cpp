@@ -76,4 +76,12 @@ QString Store::changedReason(const QString& where, bool sinceEdit) {
                               : QStringLiteral("okunduktan sonra (şimdi kayıtlı hâli görünüyor)"));
 }
 
+RowValues Store::rowForHistory(const TableDef& def, qint64 id, RowValues row) {
+    decodeTexts(def, row);
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].kind == FieldKind::Graphic && row[i].blobSize > 0)
+            row[i].value = readBlob(id, i).value_or(QByteArray());
+    return row;
+}
+
 } // namespace ravik

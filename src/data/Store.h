@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History.h"
 #include "TableDef.h"
 
 #include <QByteArray>
@@ -101,6 +102,9 @@ public:
     // False when the row was already gone; throws when it no longer holds what `stamp` says.
     virtual bool deleteRow(qint64 id, const QByteArray& stamp) = 0;
 
+    // The history of customer `id` (see History.h), newest first; empty when none is kept.
+    virtual std::vector<History::Line> history(qint64 id) = 0;
+
     // Changes whenever another program stores to the table; our own writes leave it alone.
     virtual qint64 dataVersion() = 0;
     // Filling a table: one transaction for many rows, so that all are written or none. A row
@@ -130,6 +134,10 @@ public:
     static void decodeTexts(const TableDef& def, RowValues& row);
 
 protected:
+    // A stored row as the history tells it: its texts decoded, its pictures read whole, so
+    // that their digest can be taken.
+    RowValues rowForHistory(const TableDef& def, qint64 id, RowValues row);
+
     // Rows read ahead by readRow, in ascending id order.
     QList<qint64> aheadIds_;
     QList<RowValues> aheadRows_;

@@ -100,6 +100,7 @@ const TableDef& customerTableDef() {
         QStringLiteral("Isim"),
         {QStringLiteral("Tel1"), QStringLiteral("Tel2")},
         QStringLiteral("DogumGunu"),
+        QStringLiteral("Gecmis"),
     };
     return def;
 }
@@ -115,6 +116,7 @@ const TableDef& settingsTableDef() {
             {QStringLiteral("Aktif"), FieldKind::Boolean},
             {QStringLiteral("Tarih"), FieldKind::Date},
         },
+        {},
         {},
         {},
         {},

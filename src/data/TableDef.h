@@ -25,6 +25,8 @@ struct TableDef {
     // A field every record's text of which the view gathers too: a walk looking for some of its
     // values (the birthday scan) then visits only the records holding them. Empty for none.
     QString scanField;
+    // The table beside this one that keeps who changed what (see History.h); empty for none.
+    QString historyTable;
 
     // The table inside the file is named after the file's stem.
     QString sqlTable() const { return fileName.section(QLatin1Char('.'), 0, 0); }

@@ -96,6 +96,8 @@ public:
     // The current customer and one entered twice made one card: which one, then which of the
     // values that differ stay; the other card is deleted.
     void mergeCustomers();
+    // Who changed the current customer and what, with a way to put an old value back.
+    void showHistory();
     void exportCustomers();
     // How the program lets go of its data folder while a restore replaces the tables
     // (hold(false)) and takes it again (hold(true)).

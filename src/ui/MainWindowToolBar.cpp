@@ -127,6 +127,8 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          &MainWindow::importCustomers},
         {"Birlestir1", QStringLiteral("Birleştir…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
          &MainWindow::mergeCustomers},
+        {"Gecmis2", QStringLiteral("Geçmiş…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+         &MainWindow::showHistory},
     };
     QStringList described;
     for (const auto& m : more) {

@@ -10,6 +10,7 @@
 #include "text/Errors.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 
@@ -690,6 +691,85 @@ private slots:
         const QString error = errorOf([&] { t->open(); });
         QVERIFY2(error.contains("chmod 600"), qPrintable(error));
         QVERIFY(!t->isActive());
+    }
+
+    // Who changed what: an addition, each save and a deletion leave their lines, newest first,
+    // with the counter and each changed field before and after (a picture by its digest); a
+    // save refused because another program changed the customer leaves none.
+    void historyOfEachChange_data() { stores(); }
+    void historyOfEachChange() {
+        QFETCH(bool, server);
+        Card card(server);
+        qputenv("RAVIKPRO_KASA", "ön kasa");
+        auto t = card.seat();
+        add(*t, "Ayşe", "0532 111 22 33");
+        t->edit();
+        t->fieldByName("Tel1")->setAsString("0533 111 22 33");
+        t->fieldByName("Ucret")->setAsFloat(12.5);
+        t->fieldByName("Resim")->setBytes("BM not read here");
+        t->post();
+        t->edit();
+        t->fieldByName("Isim")->setAsString("Ayşe Yılmaz");
+        QCOMPARE(card.sql({"UPDATE \"Veri\" SET \"Not1\" = 'başkası'"}), QString());
+        QVERIFY(!errorOf([&] { t->post(); }).isEmpty());
+        t->cancel();
+        t->refresh();
+        t->first();
+        const qint64 id = t->fieldByName("Id")->value().toLongLong();
+        t->deleteRecord();
+        qunsetenv("RAVIKPRO_KASA");
+
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        QStringList lines;
+        for (const History::Line& l : store->history(id)) {
+            QVERIFY(l.when.isValid() && l.when.secsTo(QDateTime::currentDateTimeUtc()) < 600);
+            lines << QStringList{l.counter,
+                                 l.what,
+                                 l.field,
+                                 l.before.toString(),
+                                 l.before.isNull() ? "-" : "",
+                                 l.after.toString()}
+                         .join("|");
+        }
+        const QString picture =
+            "resim: 16 bayt, sha256 " +
+            QCryptographicHash::hash("BM not read here", QCryptographicHash::Sha256)
+                .toHex()
+                .left(16);
+        QCOMPARE(lines, QStringList({
+                            "ön kasa|silme|Resim|" + picture + "||",
+                            "ön kasa|silme|Not1|başkası||",
+                            "ön kasa|silme|Ucret|12.5||",
+                            "ön kasa|silme|Tel1|0533 111 22 33||",
+                            "ön kasa|silme|Isim|Ayşe||",
+                            "ön kasa|kaydetme|Resim||-|" + picture,
+                            "ön kasa|kaydetme|Ucret||-|12.5",
+                            "ön kasa|kaydetme|Tel1|0532 111 22 33||0533 111 22 33",
+                            "ön kasa|ekleme|Tel1||-|0532 111 22 33",
+                            "ön kasa|ekleme|Isim||-|Ayşe",
+                        }));
+    }
+
+    // A card file made before the history gets its table the first time a seat that may write
+    // opens it; the customers stay as they were.
+    void historyAddedToAnOlderCardFile_data() { stores(); }
+    void historyAddedToAnOlderCardFile() {
+        QFETCH(bool, server);
+        Card card(server);
+        add(*card.seat(), "Ayşe");
+        QCOMPARE(card.sql({"DROP TABLE \"Gecmis\""}), QString());
+        auto t = card.seat();
+        QCOMPARE(names(*t), QStringList{"Ayşe"});
+        t->first();
+        t->edit();
+        t->fieldByName("Isim")->setAsString("Ayşe Y");
+        t->post();
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        QCOMPARE(store->history(t->fieldByName("Id")->value().toLongLong()).size(), size_t(1));
     }
 
 private:

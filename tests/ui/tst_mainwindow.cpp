@@ -321,9 +321,9 @@ private slots:
             {"PopupMenu2",
              "Diğer komutlar",
              {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…",
-              "İçe Aktar…", "Birleştir…"},
+              "İçe Aktar…", "Birleştir…", "Geçmiş…"},
              {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D", "Ctrl+Shift+I",
-              "Ctrl+Shift+B"}},
+              "Ctrl+Shift+B", "Ctrl+Shift+H"}},
             {"PopupMenu1", "Resim komutları", {"Resim Ekle", "Resim Sil", "Göster"}, {"", "", ""}},
         };
         for (const auto& m : menus) {

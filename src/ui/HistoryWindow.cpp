@@ -1,0 +1,134 @@
+#include "HistoryWindow.h"
+
+#include "MainWindow.h"
+#include "WindowScale.h"
+#include "data/Dataset.h"
+#include "data/Field.h"
+#include "data/TableDef.h"
+#include "text/Errors.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ravik {
+
+namespace {
+
+QString whatHappened(const QString& what) {
+    if (what == QLatin1String(History::kAdded))
+        return QStringLiteral("eklendi");
+    if (what == QLatin1String(History::kDeleted))
+        return QStringLiteral("silindi");
+    return QStringLiteral("kaydedildi");
+}
+
+QString shown(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("(boş)") : v.toString().simplified();
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(MainWindow* mainWindow, const QString& customer,
+                             std::vector<History::Line> lines)
+    : QDialog(mainWindow), mainWindow_(mainWindow), lines_(std::move(lines)) {
+    setObjectName(QStringLiteral("Gecmis1"));
+    setWindowTitle(QStringLiteral("Geçmiş: %1").arg(customer));
+    const WindowScale s;
+    setFont(s.windowFont());
+    resize(s(640), s(400));
+    auto* column = new QVBoxLayout(this);
+    auto* lead = new QLabel(lines_.empty() ? QStringLiteral("Bu müşteri için kayıtlı bir "
+                                                            "değişiklik yok.")
+                                           : QStringLiteral("En yeni değişiklik en üstte."),
+                            this);
+    lead->setObjectName(QStringLiteral("Label1"));
+    column->addWidget(lead);
+
+    list_ = new QTableWidget(int(lines_.size()), 6, this);
+    list_->setObjectName(QStringLiteral("ListView1"));
+    list_->setAccessibleName(QStringLiteral("Değişiklikler"));
+    list_->setHorizontalHeaderLabels({QStringLiteral("Zaman"), QStringLiteral("Kasa"),
+                                      QStringLiteral("İşlem"), QStringLiteral("Alan"),
+                                      QStringLiteral("Eski"), QStringLiteral("Yeni")});
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setTabKeyNavigation(false);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < int(lines_.size()); ++r) {
+        const History::Line& l = lines_[size_t(r)];
+        const QStringList cells{
+            l.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+            l.counter,
+            whatHappened(l.what),
+            l.field,
+            shown(l.before),
+            shown(l.after)};
+        for (int c = 0; c < cells.size(); ++c)
+            list_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    list_->resizeColumnsToContents();
+    column->addWidget(list_, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    putBack_ =
+        buttons->addButton(QStringLiteral("Eski Değeri Geri Koy"), QDialogButtonBox::ActionRole);
+    putBack_->setObjectName(QStringLiteral("Button1"));
+    putBack_->setEnabled(false);
+    QPushButton* close = buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("Button2"));
+    connect(putBack_, &QPushButton::clicked, this, &HistoryWindow::putBack);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QTableWidget::itemSelectionChanged, this, &HistoryWindow::lineChosen);
+    column->addWidget(buttons);
+    if (!lines_.empty())
+        list_->selectRow(0);
+    list_->setFocus();
+}
+
+void HistoryWindow::lineChosen() {
+    const int row = list_->currentRow();
+    const bool fits = row >= 0 && size_t(row) < lines_.size() &&
+                      lines_[size_t(row)].what == QLatin1String(History::kSaved) &&
+                      !lines_[size_t(row)].field.isEmpty() &&
+                      lines_[size_t(row)].field != QLatin1String("Resim");
+    putBack_->setEnabled(fits);
+}
+
+void HistoryWindow::putBack() {
+    const int row = list_->currentRow();
+    if (row < 0 || size_t(row) >= lines_.size())
+        return;
+    const History::Line& l = lines_[size_t(row)];
+    Dataset* t = mainWindow_->customers();
+    t->checkCurrentStored();
+    t->checkBrowseMode();
+    Field* field = t->fieldByName(l.field);
+    const FieldDef& def = customerTableDef().fields[customerTableDef().indexOf(l.field)];
+    // A new save of the old value, refused as any save when another counter got there first.
+    t->edit();
+    try {
+        if (l.before.isNull())
+            field->clear();
+        else if (def.kind == FieldKind::Date)
+            field->setValue(QDate::fromString(l.before.toString(), Qt::ISODate));
+        else if (def.kind == FieldKind::Currency || def.kind == FieldKind::Float) {
+            bool number = false;
+            const double d = l.before.toString().toDouble(&number);
+            field->setValue(number ? QVariant(d) : l.before);
+        } else
+            field->setValue(l.before);
+        t->post();
+    } catch (...) {
+        t->cancel();
+        throw;
+    }
+    accept();
+}
+
+} // namespace ravik

@@ -1,0 +1,29 @@
+// Who changed the current customer: the history window of the "…" menu.
+#include "MainWindow.h"
+
+#include "HistoryWindow.h"
+#include "controls/Prompts.h"
+#include "data/CardFolder.h"
+#include "data/Dataset.h"
+#include "data/Field.h"
+#include "data/Store.h"
+#include "data/TableDef.h"
+
+namespace ravik {
+
+void MainWindow::showHistory() {
+    customers_->checkCurrentStored();
+    customers_->checkBrowseMode();
+    const qint64 id = customers_->fieldByName(QStringLiteral("Id"))->value().toLongLong();
+    // A store of its own: the history is read as it stands now, other counters' lines included.
+    const CardFolder folder = CardFolder::of(dataFolder());
+    auto store = folder.store(customerTableDef());
+    store->open(folder.location(customerTableDef()));
+    HistoryWindow window(this, customers_->fieldByName(QStringLiteral("Isim"))->asString(),
+                         store->history(id));
+    store->close();
+    if (Prompts::instance().runModal(&window) == QDialog::Accepted)
+        say(QStringLiteral("Eski değer geri kondu ve kaydedildi."));
+}
+
+} // namespace ravik
