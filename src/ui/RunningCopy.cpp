@@ -1,11 +1,12 @@
 #include "RunningCopy.h"
 
+#include "data/History.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSysInfo>
 
 #include <cstdio>
 #include <unistd.h>
@@ -24,7 +25,7 @@ constexpr int kAnswerMs = 10000;
 RunningCopy::RunningCopy(const QString& folder) : server_(new QLocalServer(this)) {
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY") + QLatin1Char('/') +
                             qEnvironmentVariable("DISPLAY");
-    const QString counter = qEnvironmentVariable("RAVIKPRO_KASA", QSysInfo::machineHostName());
+    const QString counter = History::counterName();
     const QString place = QDir(folder).canonicalPath().isEmpty() ? QDir(folder).absolutePath()
                                                                  : QDir(folder).canonicalPath();
     const QByteArray key = QStringList{QString::number(getuid()), display, counter, place}
