@@ -18,7 +18,8 @@ shows() {
     click_page "$1" 66 34
     [ "$(copy_focused)" = "$2" ] || fail "$3: the card is not $2's"
 }
-# Deletes the customer in row $1 in A, answering A's question.
+# Deletes customer $2, in row $1 in A, answering A's question; the delete is written once the
+# question has gone, so the table is watched for it.
 delete_in_a() {
     select_row "$a" "$1"
     click_in "$a" 129 20
@@ -26,6 +27,11 @@ delete_in_a() {
     question=$(wait_window Mesaj)
     xdotool windowactivate --sync "$question" key Return
     wait_gone Mesaj "A's question stayed open"
+    for _ in $(seq 100); do
+        rows | grep -q "^$2=" || return 0
+        sleep 0.1
+    done
+    fail "A did not delete $2"
 }
 refused() {
     refused_aloud "$1"
@@ -36,9 +42,8 @@ refused() {
 select_row "$b" 0
 xdotool key F9
 list=$(wait_window Alacaklar)
-delete_in_a 4
+delete_in_a 4 "İsmail Şahin"
 expected=$(rows)
-grep -q '^İsmail Şahin=' <<<"$expected" && fail "A did not delete İsmail Şahin"
 xdotool windowactivate --sync "$list" key Return
 refused "Enter on a debtor deleted meanwhile"
 xdotool search --onlyvisible --name '^Alacaklar$' >/dev/null || fail "the list closed"
@@ -49,9 +54,8 @@ shows "$b" "Ayşe Yılmaz" "after the list"
 # B shows Zeynep Kaya; A deletes her.
 select_row "$b" 4
 shows "$b" "Zeynep Kaya" "before A's delete"
-delete_in_a 4
+delete_in_a 4 "Zeynep Kaya"
 expected=$(rows)
-grep -q '^Zeynep Kaya=' <<<"$expected" && fail "A did not delete Zeynep Kaya"
 click_in "$b" 129 20
 refused "Sil in B"
 xdotool windowactivate --sync "$b" key F8
