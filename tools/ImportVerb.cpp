@@ -67,9 +67,7 @@ int importContacts(const QString& file, const QString& dir, bool dryRun, bool wi
     out << QFileInfo(file).fileName() << ": " << plan.kind << ", " << plan.entries.size()
         << " contacts: " << plan.count(Kind::New) << " new, " << plan.count(Kind::Known)
         << " look like customers already there, " << plan.count(Kind::Skipped) << " skipped\n";
-    for (ImportPlan::Entry& e : plan.entries) {
-        QStringList remarks = e.contact.remarks;
-        cardRow(e.contact, def, remarks); // what the card would lose, said now
+    for (const ImportPlan::Entry& e : plan.entries) {
         const bool written = e.kind == Kind::New || (withKnown && e.kind == Kind::Known);
         const QString what = e.kind == Kind::Skipped ? QStringLiteral("skipped")
                              : written               ? QStringLiteral("new")
@@ -78,7 +76,7 @@ int importContacts(const QString& file, const QString& dir, bool dryRun, bool wi
         if (!e.why.isEmpty())
             out << "  (" << e.why << ")";
         out << "\n";
-        for (const QString& r : remarks)
+        for (const QString& r : e.contact.remarks)
             out << "      " << r << "\n";
     }
     if (!plan.leftOut.isEmpty())

@@ -1,6 +1,8 @@
 #include "Contact.h"
 
+#include "data/PhoneDigits.h"
 #include "paradox/CodePage.h"
+#include "text/Conversions.h"
 #include "text/Errors.h"
 
 #include <QRegularExpression>
@@ -24,6 +26,15 @@ QString keptDay(int day, int month, int year) {
 }
 
 } // namespace
+
+QByteArray phoneKey(std::string_view utf8) {
+    const std::string digits = phoneDigits(utf8);
+    return digits.size() >= 7 ? QByteArray::fromStdString(digits) : QByteArray();
+}
+
+QString nameKey(const QString& name) {
+    return foldTurkish(name.simplified());
+}
 
 QString birthdayAsKept(const QString& told) {
     const QString t = told.trimmed();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace ravik {
@@ -61,6 +62,12 @@ struct ContactFile {
     QStringList headings;
     std::vector<ColumnMeaning> columns;
 };
+
+// What makes two cards the same customer: a telephone's digits, compared as the telephone search
+// compares numbers, when there are at least 7 of them (empty otherwise); the name folded the
+// Turkish way.
+QByteArray phoneKey(std::string_view utf8);
+QString nameKey(const QString& name);
 
 // A birthday written in any of the usual ways ("1985-03-12", "19850312", "--0312", "12.03.1985",
 // "12/3/1985", "12.03."), as a card keeps it; empty when it does not read as a day of a month.

@@ -16,17 +16,6 @@
 
 namespace ravik {
 
-namespace {
-
-// The same customer to the eye of a shop: a number of at least 7 digits, or a name.
-constexpr size_t kFewestDigits = 7;
-
-QString nameKey(const QString& name) {
-    return foldTurkish(name.simplified());
-}
-
-} // namespace
-
 ContactFile readContacts(const QByteArray& bytes, const std::vector<ColumnMeaning>& chosen) {
     if (looksLikeVCard(bytes))
         return readVCards(bytes);
@@ -51,21 +40,18 @@ ImportPlan planImport(ContactFile file, Store& store, const TableDef& def) {
     QHash<QString, QString> byName;
     store.scanList([&](const Store::Listed& row) {
         const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
-        for (std::string_view phone : row.phones) {
-            const std::string digits = phoneDigits(phone);
-            if (digits.size() >= kFewestDigits)
-                byPhone.insert(QByteArray::fromStdString(digits), name);
-        }
+        for (std::string_view phone : row.phones)
+            if (const QByteArray key = phoneKey(phone); !key.isEmpty())
+                byPhone.insert(key, name);
         if (!name.trimmed().isEmpty())
             byName.insert(nameKey(name), name);
     });
-    Q_UNUSED(def);
     for (Contact& c : file.contacts) {
         ImportPlan::Entry e;
         QList<QByteArray> digits;
         for (const QString& phone : c.phones)
-            if (const std::string d = phoneDigits(phone.toStdString()); d.size() >= kFewestDigits)
-                digits << QByteArray::fromStdString(d);
+            if (const QByteArray key = phoneKey(phone.toStdString()); !key.isEmpty())
+                digits << key;
         if (c.name.trimmed().isEmpty() && digits.isEmpty()) {
             e.kind = ImportPlan::Kind::Skipped;
             e.why = QStringLiteral("ne isim ne telefon var");
@@ -87,6 +73,9 @@ ImportPlan planImport(ContactFile file, Store& store, const TableDef& def) {
         if (!c.name.trimmed().isEmpty())
             byName.insert(nameKey(c.name), as);
         e.contact = std::move(c);
+        // Made once: the preview says what the card cannot hold, the import writes it.
+        if (e.kind != ImportPlan::Kind::Skipped)
+            e.card = cardRow(e.contact, def, e.contact.remarks);
         plan.entries.push_back(std::move(e));
     }
     return plan;
@@ -163,17 +152,18 @@ RowValues cardRow(const Contact& c, const TableDef& def, QStringList& remarks) {
     return row;
 }
 
-int writeImport(ImportPlan& plan, Store& store, const TableDef& def, bool withKnown) {
-    std::vector<RowValues> rows;
-    for (ImportPlan::Entry& e : plan.entries)
+int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool withKnown) {
+    Q_UNUSED(def);
+    std::vector<const RowValues*> rows;
+    for (const ImportPlan::Entry& e : plan.entries)
         if (e.kind == ImportPlan::Kind::New || (withKnown && e.kind == ImportPlan::Kind::Known))
-            rows.push_back(cardRow(e.contact, def, e.contact.remarks));
+            rows.push_back(&e.card);
     if (rows.empty())
         return 0;
     store.beginBatch();
     try {
-        for (const RowValues& row : rows)
-            store.appendBatchRow(row);
+        for (const RowValues* row : rows)
+            store.appendBatchRow(*row);
         store.commitBatch();
     } catch (...) {
         store.rollbackBatch();

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Contact.h"
+#include "data/Store.h"
 
 #include <vector>
 
 namespace ravik {
 
-class Store;
-class RowValues;
 struct TableDef;
 
 // What an import would do, before anything is written: which contacts are new, which look like
@@ -17,7 +16,8 @@ struct ImportPlan {
     struct Entry {
         Contact contact;
         Kind kind = Kind::New;
-        QString why; // for Known and Skipped: like whom, or why not
+        QString why;    // for Known and Skipped: like whom, or why not
+        RowValues card; // what the contact becomes; its remarks say what it could not hold
     };
     QString kind; // of the file
     QStringList leftOut;
@@ -46,6 +46,6 @@ RowValues cardRow(const Contact& c, const TableDef& def, QStringList& remarks);
 
 // Writes the new customers, and with `withKnown` those that look known too, in one
 // transaction: all or none. Returns how many were written.
-int writeImport(ImportPlan& plan, Store& store, const TableDef& def, bool withKnown);
+int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool withKnown);
 
 } // namespace ravik

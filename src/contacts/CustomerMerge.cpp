@@ -1,6 +1,6 @@
 #include "CustomerMerge.h"
 
-#include "data/PhoneDigits.h"
+#include "Contact.h"
 #include "data/Store.h"
 #include "data/TableDef.h"
 #include "text/Conversions.h"
@@ -13,8 +13,6 @@ namespace ravik {
 
 namespace {
 
-constexpr size_t kFewestDigits = 7; // as the import compares numbers
-
 bool empty(const QVariant& v) {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) ||
            (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty());
@@ -26,22 +24,22 @@ std::vector<LookAlike> lookAlikes(Store& store, qint64 id, const QString& name,
                                   const QStringList& phones, int most) {
     QSet<QByteArray> digits;
     for (const QString& p : phones)
-        if (const std::string d = phoneDigits(p.toStdString()); d.size() >= kFewestDigits)
-            digits.insert(QByteArray::fromStdString(d));
-    const QString folded = foldTurkish(name.simplified());
+        if (const QByteArray key = phoneKey(p.toStdString()); !key.isEmpty())
+            digits.insert(key);
+    const QString folded = nameKey(name);
     std::vector<LookAlike> found;
     store.scanList([&](const Store::Listed& row) {
         if (row.id == id || int(found.size()) >= most)
             return;
         for (std::string_view phone : row.phones)
-            if (digits.contains(QByteArray::fromStdString(phoneDigits(phone)))) {
+            if (const QByteArray key = phoneKey(phone); !key.isEmpty() && digits.contains(key)) {
                 found.push_back({row.id,
                                  QString::fromUtf8(row.name.data(), qsizetype(row.name.size())),
                                  QStringLiteral("aynı telefon")});
                 return;
             }
         const QString other = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
-        if (!folded.isEmpty() && foldTurkish(other.simplified()) == folded)
+        if (!folded.isEmpty() && nameKey(other) == folded)
             found.push_back({row.id, other, QStringLiteral("aynı isim")});
     });
     return found;

@@ -1,7 +1,9 @@
 #include "HistoryWindow.h"
 
+#include "FieldCaptions.h"
 #include "MainWindow.h"
 #include "WindowScale.h"
+#include "controls/ReadOnlyTable.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/TableDef.h"
@@ -48,25 +50,17 @@ HistoryWindow::HistoryWindow(MainWindow* mainWindow, const QString& customer,
     lead->setObjectName(QStringLiteral("Label1"));
     column->addWidget(lead);
 
-    list_ = new QTableWidget(int(lines_.size()), 6, this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setAccessibleName(QStringLiteral("Değişiklikler"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Zaman"), QStringLiteral("Kasa"),
-                                      QStringLiteral("İşlem"), QStringLiteral("Alan"),
-                                      QStringLiteral("Eski"), QStringLiteral("Yeni")});
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setTabKeyNavigation(false);
-    list_->verticalHeader()->hide();
-    list_->horizontalHeader()->setStretchLastSection(true);
+    list_ = readOnlyTable(this, QStringLiteral("ListView1"), QStringLiteral("Değişiklikler"),
+                          {QStringLiteral("Zaman"), QStringLiteral("Kasa"), QStringLiteral("İşlem"),
+                           QStringLiteral("Alan"), QStringLiteral("Eski"), QStringLiteral("Yeni")},
+                          int(lines_.size()));
     for (int r = 0; r < int(lines_.size()); ++r) {
         const History::Line& l = lines_[size_t(r)];
         const QStringList cells{
             l.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
             l.counter,
             whatHappened(l.what),
-            l.field,
+            fieldCaption(l.field),
             shown(l.before),
             shown(l.after)};
         for (int c = 0; c < cells.size(); ++c)

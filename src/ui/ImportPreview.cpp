@@ -2,6 +2,7 @@
 
 #include "WindowScale.h"
 #include "contacts/CsvContacts.h"
+#include "controls/ReadOnlyTable.h"
 #include "data/Store.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
@@ -17,22 +18,6 @@
 #include <QVBoxLayout>
 
 namespace ravik {
-
-namespace {
-
-QTableWidget* newList(QWidget* parent, const QString& name, const QStringList& headings) {
-    auto* list = new QTableWidget(0, int(headings.size()), parent);
-    list->setObjectName(name);
-    list->setHorizontalHeaderLabels(headings);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setTabKeyNavigation(false);
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setStretchLastSection(true);
-    return list;
-}
-
-} // namespace
 
 ImportPreview::ImportPreview(const QString& fileName, ImportPlan plan, Replan replan,
                              QWidget* parent)
@@ -50,16 +35,15 @@ ImportPreview::ImportPreview(const QString& fileName, ImportPlan plan, Replan re
     column->addWidget(summary_);
 
     auto* pages = new QTabWidget(this);
-    list_ = newList(pages, QStringLiteral("ListView1"),
-                    {QStringLiteral("Durum"), QStringLiteral("Yeri"), QStringLiteral("İsim"),
-                     QStringLiteral("Açıklama")});
-    list_->setAccessibleName(QStringLiteral("İçe aktarılacak kişiler"));
+    list_ =
+        readOnlyTable(pages, QStringLiteral("ListView1"), QStringLiteral("İçe aktarılacak kişiler"),
+                      {QStringLiteral("Durum"), QStringLiteral("Yeri"), QStringLiteral("İsim"),
+                       QStringLiteral("Açıklama")});
     pages->addTab(list_, QStringLiteral("Kişiler"));
     // A table's columns: what each is taken for, to mend a heading read wrongly.
     if (!plan_.headings.isEmpty()) {
-        columns_ = newList(pages, QStringLiteral("ListView2"),
-                           {QStringLiteral("Sütun"), QStringLiteral("Ne olarak alınır")});
-        columns_->setAccessibleName(QStringLiteral("Sütunlar"));
+        columns_ = readOnlyTable(pages, QStringLiteral("ListView2"), QStringLiteral("Sütunlar"),
+                                 {QStringLiteral("Sütun"), QStringLiteral("Ne olarak alınır")});
         columns_->setRowCount(int(plan_.headings.size()));
         for (int r = 0; r < int(plan_.headings.size()); ++r) {
             columns_->setItem(r, 0, new QTableWidgetItem(plan_.headings[r]));
@@ -115,15 +99,12 @@ void ImportPreview::showPlan() {
                           .arg(plan_.count(Kind::Known))
                           .arg(plan_.count(Kind::Skipped)));
     list_->setRowCount(int(plan_.entries.size()));
-    const TableDef& def = customerTableDef();
     for (int r = 0; r < int(plan_.entries.size()); ++r) {
         const ImportPlan::Entry& e = plan_.entries[size_t(r)];
         QStringList notes;
         if (!e.why.isEmpty())
             notes << e.why;
-        QStringList remarks = e.contact.remarks;
-        cardRow(e.contact, def, remarks); // what the card cannot hold as told, said now
-        notes += remarks;
+        notes += e.contact.remarks;
         const QString state = e.kind == Kind::New     ? QStringLiteral("Yeni")
                               : e.kind == Kind::Known ? QStringLiteral("Benziyor")
                                                       : QStringLiteral("Alınmayacak");

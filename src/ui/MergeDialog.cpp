@@ -1,5 +1,6 @@
 #include "MergeDialog.h"
 
+#include "FieldCaptions.h"
 #include "WindowScale.h"
 #include "text/ActiveSettings.h"
 #include "text/Conversions.h"
@@ -16,29 +17,6 @@
 namespace ravik {
 
 namespace {
-
-// The caption the card shows for a field.
-QString caption(const QString& field) {
-    static const QHash<QString, QString> captions{
-        {QStringLiteral("Isim"), QStringLiteral("İsim")},
-        {QStringLiteral("Adres"), QStringLiteral("1. Adres")},
-        {QStringLiteral("IsAdres"), QStringLiteral("2. Adres")},
-        {QStringLiteral("Tel1"), QStringLiteral("Telefon 1")},
-        {QStringLiteral("Tel2"), QStringLiteral("Telefon 2")},
-        {QStringLiteral("DogumGunu"), QStringLiteral("Doğum Günü")},
-        {QStringLiteral("IslemTarihi"), QStringLiteral("Son İşlem")},
-        {QStringLiteral("Detay"), QStringLiteral("Yapılan İşlemler")},
-        {QStringLiteral("Ucret"), QStringLiteral("Ücret")},
-        {QStringLiteral("Alinan"), QStringLiteral("Alınan")},
-        {QStringLiteral("Not1"), QStringLiteral("Not 1")},
-        {QStringLiteral("Not2"), QStringLiteral("Not 2")},
-        {QStringLiteral("Not3"), QStringLiteral("Not 3")},
-        {QStringLiteral("Not4"), QStringLiteral("Not 4")},
-        {QStringLiteral("Not5"), QStringLiteral("Not 5")},
-        {QStringLiteral("Resim"), QStringLiteral("Resim")},
-    };
-    return captions.value(field, field);
-}
 
 // A value as one short line.
 QString shown(const QVariant& v) {
@@ -88,7 +66,7 @@ MergeDialog::MergeDialog(const QString& kept, const QString& other,
     for (const MergedField& f : fields) {
         auto* choice = new QComboBox(inside);
         choice->setObjectName(f.name);
-        choice->setAccessibleName(caption(f.name));
+        choice->setAccessibleName(fieldCaption(f.name));
         for (Take t : f.offered) {
             MergedField as = f;
             as.take = t;
@@ -100,7 +78,7 @@ MergeDialog::MergeDialog(const QString& kept, const QString& other,
             choice->addItem(text, int(t));
         }
         choice->setCurrentIndex(int(f.offered.indexOf(f.take)));
-        form->addRow(caption(f.name) + QLatin1Char(':'), choice);
+        form->addRow(fieldCaption(f.name) + QLatin1Char(':'), choice);
         choices_ << choice;
     }
     area->setWidget(inside);

@@ -135,28 +135,6 @@ private slots:
         QTEST(firstContact(readVCards(file)), "first");
     }
 
-    void vcardErrors_data() {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("not closed") << QByteArray("BEGIN:VCARD\nFN:A\n")
-                                    << "1. satırda başlayan kart kapanmıyor (END:VCARD yok)";
-        QTest::newRow("a line without a colon") << QByteArray("BEGIN:VCARD\nFN A\nEND:VCARD\n")
-                                                << "2. satır bir vCard satırı değil: FN A";
-        QTest::newRow("a character set nobody knows")
-            << QByteArray("BEGIN:VCARD\nFN;CHARSET=KOI8-R:A\nEND:VCARD\n")
-            << "bilinmeyen karakter kümesi: KOI8-R";
-    }
-    void vcardErrors() {
-        QFETCH(QByteArray, file);
-        QFETCH(QString, error);
-        try {
-            readVCards(file);
-            QFAIL("read");
-        } catch (const Error& e) {
-            QCOMPARE(e.message(), error);
-        }
-    }
-
     void csvFiles_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("first");
@@ -191,9 +169,17 @@ private slots:
         QCOMPARE(f.contacts.size(), size_t(1));
     }
 
-    void csvErrors_data() {
+    // A file that cannot be read says why, whatever its kind.
+    void unreadable_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
+        QTest::newRow("not closed") << QByteArray("BEGIN:VCARD\nFN:A\n")
+                                    << "1. satırda başlayan kart kapanmıyor (END:VCARD yok)";
+        QTest::newRow("a line without a colon") << QByteArray("BEGIN:VCARD\nFN A\nEND:VCARD\n")
+                                                << "2. satır bir vCard satırı değil: FN A";
+        QTest::newRow("a character set nobody knows")
+            << QByteArray("BEGIN:VCARD\nFN;CHARSET=KOI8-R:A\nEND:VCARD\n")
+            << "bilinmeyen karakter kümesi: KOI8-R";
         QTest::newRow("no name or telephone column")
             << QByteArray("Meslek;Şehir\nterzi;İzmir\n")
             << "başlık satırında isim ya da telefon sütunu yok (Meslek, Şehir)";
@@ -201,11 +187,11 @@ private slots:
             << QByteArray("İsim;Adres\nAli;\"Kat 2\n") << "2. satırda açılan tırnak kapanmıyor";
         QTest::newRow("empty") << QByteArray("") << "dosya boş";
     }
-    void csvErrors() {
+    void unreadable() {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
         try {
-            readCsvContacts(file);
+            readContacts(file);
             QFAIL("read");
         } catch (const Error& e) {
             QCOMPARE(e.message(), error);

@@ -57,9 +57,9 @@ private slots:
         QVERIFY2(shown[0].startsWith("arka kasa|kaydedildi|Resim|(boş)|resim: "),
                  qPrintable(shown[0]));
         QCOMPARE(shown.mid(1, 2),
-                 QStringList({"arka kasa|kaydedildi|Tel1|0532 111 22 33|0533 000 00 00",
-                              "arka kasa|kaydedildi|Tel1|(boş)|0532 111 22 33"}));
-        QVERIFY2(shown[3].endsWith("|eklendi|Isim|(boş)|Ayşe"), qPrintable(shown[3]));
+                 QStringList({"arka kasa|kaydedildi|Telefon 1|0532 111 22 33|0533 000 00 00",
+                              "arka kasa|kaydedildi|Telefon 1|(boş)|0532 111 22 33"}));
+        QVERIFY2(shown[3].endsWith("|eklendi|İsim|(boş)|Ayşe"), qPrintable(shown[3]));
         QVERIFY(pictureLocked);
         QCOMPARE(t->fieldByName("Tel1")->asString(), QString("0532 111 22 33"));
         QCOMPARE(tt.customers()->fieldByName("Tel1")->asString(), QString("0532 111 22 33"));
@@ -75,7 +75,7 @@ private slots:
             return int(QDialog::Rejected);
         };
         w.showHistory();
-        QCOMPARE(shown, QStringList{"Tel1|0533 000 00 00|0532 111 22 33"});
+        QCOMPARE(shown, QStringList{"Telefon 1|0533 000 00 00|0532 111 22 33"});
     }
 };
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+namespace ravik {
+
+// A table the user reads and chooses a row in, never types into: whole rows selected, Tab
+// leaving it, the last column taking the room left, named `spoken` for screen readers.
+QTableWidget* readOnlyTable(QWidget* parent, const QString& name, const QString& spoken,
+                            const QStringList& headings, int rows = 0);
+
+} // namespace ravik
