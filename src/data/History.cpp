@@ -56,10 +56,18 @@ std::vector<Change> changes(const TableDef& def, const RowValues* before, const 
     return out;
 }
 
+QString ownIdColumn(bool postgres) {
+    return postgres ? QStringLiteral("\"Id\" BIGSERIAL PRIMARY KEY")
+                    : QStringLiteral("\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+QString customerIdType(bool postgres) {
+    return postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+}
+
 QStringList createSql(const QString& table, bool postgres) {
-    const QString id = postgres ? QStringLiteral("\"Id\" BIGSERIAL PRIMARY KEY")
-                                : QStringLiteral("\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT");
-    const QString number = postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+    const QString id = ownIdColumn(postgres);
+    const QString number = customerIdType(postgres);
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (%2, \"Zaman\" TEXT NOT NULL, "
                            "\"Kasa\" TEXT NOT NULL, \"MusteriId\" %3 NOT NULL, \"Islem\" TEXT "
                            "NOT NULL, \"Alan\" TEXT, \"Eski\" TEXT, \"Yeni\" TEXT)")

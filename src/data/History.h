@@ -21,6 +21,7 @@ namespace History {
 inline constexpr char kSaved[] = "kaydetme";
 inline constexpr char kAdded[] = "ekleme";
 inline constexpr char kDeleted[] = "silme";
+inline constexpr char kRestored[] = "geri alma";
 
 // One field's change, as kept: texts, a picture by its size and digest.
 struct Change {
@@ -48,6 +49,11 @@ QVariant kept(const FieldDef& f, const QVariant& value);
 // decoded; for a save, only the fields marked in `changed`.
 std::vector<Change> changes(const TableDef& def, const RowValues* before, const RowValues* after,
                             const QList<bool>* changed = nullptr);
+
+// A side table's own numbered key, and a column holding a customer's Id, for SQLite or
+// PostgreSQL.
+QString ownIdColumn(bool postgres);
+QString customerIdType(bool postgres);
 
 // The table's statements, for SQLite or PostgreSQL: the table, then its index by customer.
 QStringList createSql(const QString& table, bool postgres);

@@ -75,7 +75,7 @@ bool compatible(const FieldDef& f, const QString& type) {
     return false;
 }
 
-QByteArray keyColumn(const TableDef& def) {
+QByteArray keyColumnOf(const TableDef& def) {
     for (const FieldDef& f : def.fields)
         if (f.kind == FieldKind::AutoInc)
             return quoteId(f.name);
@@ -87,11 +87,19 @@ QByteArray keyColumn(const TableDef& def) {
 QByteArray primaryKeyOf(const TableDef& def) {
     QStringList columns = def.listIndexColumns();
     if (def.listIndex().isEmpty() || columns.size() < 2)
-        return "PRIMARY KEY (" + keyColumn(def) + ')';
+        return "PRIMARY KEY (" + keyColumnOf(def) + ')';
     QList<QByteArray> included;
     for (const QString& c : columns.mid(1))
         included.append(quoteId(c));
     return "PRIMARY KEY (" + quoteId(columns[0]) + ") INCLUDE (" + included.join(", ") + ')';
+}
+
+// The tables beside the customers': the history, the trash, the erasure log.
+QStringList sideTablesSql(const TableDef& def) {
+    return History::createSql(def.historyTable, true) +
+           Trash::createTrashSql(
+               def, true, [](const FieldDef& f) { return QString::fromUtf8(serverType(f)); }) +
+           Trash::createErasureSql(def.erasureTable, true);
 }
 
 QByteArray channelOf(const TableDef& def) {
@@ -135,7 +143,8 @@ private:
 };
 
 PgStore::PgStore(const TableDef& def)
-    : def_(def), table_(quoteId(def.sqlTable())), key_(keyColumn(def)), channel_(channelOf(def)) {}
+    : def_(def), table_(quoteId(def.sqlTable())), key_(keyColumnOf(def)), channel_(channelOf(def)) {
+}
 
 PgStore::~PgStore() {
     close();
@@ -192,28 +201,65 @@ void PgStore::open(const QString& connection) {
     try {
         connectTo(connection);
         checkFields();
-        prepareHistory();
+        prepareSideTables();
     } catch (...) {
         close();
         throw;
     }
 }
 
-void PgStore::prepareHistory() {
+void PgStore::prepareSideTables() {
     history_.clear();
+    keepsTrash_ = false;
     if (def_.historyTable.isEmpty())
         return;
-    const QByteArray name = quoteId(def_.historyTable);
-    if (run("SELECT to_regclass($1) IS NOT NULL", {name}).text(0, 0) != "t") {
+    const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable};
+    int there = 0;
+    for (const QString& name : names)
+        if (run("SELECT to_regclass($1) IS NOT NULL", {quoteId(name)}).text(0, 0) == "t")
+            ++there;
+    if (there < names.size()) {
         // A seat that may not write saves nothing, so it has nothing to tell either.
         if (readOnly_)
             return;
         inTransaction([&] {
-            for (const QString& sql : History::createSql(def_.historyTable, true))
+            for (const QString& sql : sideTablesSql(def_))
                 run(sql.toUtf8());
         });
     }
-    history_ = name;
+    history_ = quoteId(def_.historyTable);
+    keepsTrash_ = true;
+}
+
+PgStore::Result PgStore::runSide(const QString& sql, const QVariantList& params) {
+    QList<QByteArray> values;
+    QList<bool> binary;
+    for (const QVariant& v : params) {
+        const bool bytes = v.typeId() == QMetaType::QByteArray;
+        values.append(v.isNull() ? QByteArray() : bytes ? v.toByteArray() : v.toString().toUtf8());
+        binary.append(bytes);
+    }
+    return run(sql.toUtf8(), values, binary);
+}
+
+int PgStore::sideExec(const QString& sql, const QVariantList& params) {
+    return runSide(sql, params).changed();
+}
+
+void PgStore::sideQuery(const QString& sql, const QVariantList& params,
+                        const std::function<void(const QVariantList& row)>& row) {
+    const Result r = runSide(sql, params);
+    QVariantList values;
+    for (int i = 0; i < r.rows(); ++i) {
+        values.clear();
+        for (int c = 0; c < r.columns(); ++c) {
+            const std::string_view t = r.text(i, c);
+            values.append(r.isNull(i, c)
+                              ? QVariant()
+                              : QVariant(QString::fromUtf8(t.data(), qsizetype(t.size()))));
+        }
+        row(values);
+    }
 }
 
 std::vector<History::Line> PgStore::history(qint64 id) {
@@ -844,6 +890,7 @@ bool PgStore::deleteRow(qint64 id, const QByteArray& stamp) {
             fail(changedReason(def_.sqlTable(), false));
         // What the customer held goes into the history, pictures by their digest.
         const RowValues was = rowForHistory(def_, id, *now);
+        keepInTrash(id);
         deleted =
             run("DELETE FROM " + table_ + " WHERE " + key_ + " = $1", {QByteArray::number(id)})
                 .changed() == 1;
@@ -998,7 +1045,8 @@ void PgStore::dropTable(const QString& connection, const TableDef& def) {
     store->inTransaction([&] {
         store->run("DROP TABLE IF EXISTS " + store->table_);
         if (!def.historyTable.isEmpty())
-            store->run("DROP TABLE IF EXISTS " + quoteId(def.historyTable));
+            for (const QString& side : {def.historyTable, def.trashTable, def.erasureTable})
+                store->run("DROP TABLE IF EXISTS " + quoteId(side));
         store->run("DROP FUNCTION IF EXISTS " + notify + "()");
     });
 }
@@ -1023,7 +1071,7 @@ void PgStore::createTable(const QString& connection, const TableDef& def) {
                    " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + store->table_ +
                    " FOR EACH STATEMENT EXECUTE FUNCTION " + notify + "()");
         if (!def.historyTable.isEmpty())
-            for (const QString& sql : History::createSql(def.historyTable, true))
+            for (const QString& sql : sideTablesSql(def))
                 store->run(sql.toUtf8());
     });
 }

@@ -84,10 +84,22 @@ private:
     Result run(const QByteArray& sql, const QList<QByteArray>& params = {},
                const QList<bool>& binary = {}, bool binaryResult = false);
     void checkFields();
-    // The history table, made on an older server the first time a seat that may write opens it.
-    void prepareHistory();
-    // Writes what a write did to customer `id`, inside its transaction.
-    void recordHistory(qint64 id, const char* what, const std::vector<History::Change>& changes);
+    // The history, the trash and the erasure log, made on an older server the first time a
+    // seat that may write opens it.
+    void prepareSideTables();
+    void recordHistory(qint64 id, const char* what,
+                       const std::vector<History::Change>& changes) override;
+    int sideExec(const QString& sql, const QVariantList& params) override;
+    void sideQuery(const QString& sql, const QVariantList& params,
+                   const std::function<void(const QVariantList& row)>& row) override;
+    void inWrite(const std::function<void()>& write) override { inTransaction(write); }
+    std::optional<RowValues> readLocked(qint64 id) override { return readOne(id, true); }
+    const TableDef& definition() const override { return def_; }
+    QString keyColumn() const override { return QString::fromUtf8(key_); }
+    bool keyIsField() const override { return key_ != "rowid"; }
+    [[noreturn]] void failWith(const QString& what) const override { fail(what); }
+    // A side statement's values as the server takes them.
+    Result runSide(const QString& sql, const QVariantList& params);
     // A row of a result of the key and the stored columns; a picture as its size, or whole
     // when the query reads it whole.
     RowValues rowFrom(const Result& r, int row, bool wholePictures = false) const;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,8 +23,7 @@ namespace ravik {
 namespace {
 
 QString quoteId(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+    return Store::quotedName(name);
 }
 
 QString nextConnectionName() {
@@ -64,6 +64,13 @@ bool compatible(FieldKind expected, const QString& actual) {
 }
 
 int lengthLimit = 0;
+// The tables beside the customers': the history, the trash, the erasure log.
+QStringList sideTablesSql(const TableDef& def) {
+    return History::createSql(def.historyTable, false) +
+           Trash::createTrashSql(def, false, sqlDeclaredType) +
+           Trash::createErasureSql(def.erasureTable, false);
+}
+
 bool listIndexIgnored = false;
 bool filesLeftAsTheyAre = false;
 
@@ -160,28 +167,28 @@ void SqliteStore::open(const QString& path) {
         if (rc != SQLITE_OK)
             fail(QStringLiteral("Tablo dosyası %1 açılamadı: %2").arg(path_, reason(rc)));
         checkFields();
-        prepareHistory();
+        prepareSideTables();
     } catch (...) {
         close();
         throw;
     }
 }
 
-void SqliteStore::prepareHistory() {
+void SqliteStore::prepareSideTables() {
+    keepsTrash_ = false;
     if (def_.historyTable.isEmpty())
         return;
-    sqlite3_stmt* st =
-        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
-    const QByteArray name = def_.historyTable.toUtf8();
-    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    const bool there = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    if (!there) {
+    const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable};
+    int there = 0;
+    sideQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                             "($1, $2, $3)"),
+              {names[0], names[1], names[2]}, [&](const QVariantList&) { ++there; });
+    if (there < names.size()) {
         // A table looked into, or one that takes no writes, stays as it is: nothing is saved.
         if (readOnly_ || filesLeftAsTheyAre)
             return;
         inWriteTransaction([this] {
-            for (const QString& sql : History::createSql(def_.historyTable, false))
+            for (const QString& sql : sideTablesSql(def_))
                 exec(prepare(sql));
         });
     }
@@ -189,6 +196,74 @@ void SqliteStore::prepareHistory() {
                                           "\"Islem\", \"Alan\", \"Eski\", \"Yeni\") VALUES "
                                           "(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
                                .arg(quoteId(def_.historyTable)));
+    keepsTrash_ = true;
+}
+
+sqlite3_stmt* SqliteStore::prepareSide(const QString& sql, const QVariantList& params) {
+    static const QRegularExpression place(QStringLiteral("\\$(\\d+)"));
+    sqlite3_stmt* st = prepare(QString(sql).replace(place, QStringLiteral("?\\1")));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+        } else {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(st, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            check(rc, "Writing");
+        }
+    }
+    return st;
+}
+
+int SqliteStore::sideExec(const QString& sql, const QVariantList& params) {
+    return exec(prepareSide(sql, params));
+}
+
+void SqliteStore::sideQuery(const QString& sql, const QVariantList& params,
+                            const std::function<void(const QVariantList& row)>& row) {
+    sqlite3_stmt* st = prepareSide(sql, params);
+    QVariantList values;
+    int rc;
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            values.clear();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_NULL:
+                    values.append(QVariant());
+                    break;
+                case SQLITE_INTEGER:
+                    values.append(qint64(sqlite3_column_int64(st, c)));
+                    break;
+                case SQLITE_BLOB:
+                    values.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                             sqlite3_column_bytes(st, c)));
+                    break;
+                default:
+                    values.append(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+                }
+            }
+            row(values);
+        }
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    sqlite3_finalize(st);
+    check(rc, "Reading");
 }
 
 std::vector<History::Line> SqliteStore::history(qint64 id) {
@@ -919,6 +994,7 @@ bool SqliteStore::deleteRow(qint64 id, const QByteArray& stamp) {
             failChanged(false);
         // What the customer held goes into the history, pictures by their digest.
         const RowValues was = rowForHistory(def_, id, *now);
+        keepInTrash(id);
         sqlite3_stmt* st = prepare(
             QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
         sqlite3_bind_int64(st, 1, id);
@@ -1016,7 +1092,7 @@ void SqliteStore::createFile(const QString& path, const TableDef& def) {
                 (!def.listIndex().isEmpty() && !q.exec(listIndexSql(def))))
                 why = q.lastError().text();
             if (why.isEmpty() && !def.historyTable.isEmpty())
-                for (const QString& sql : History::createSql(def.historyTable, false))
+                for (const QString& sql : sideTablesSql(def))
                     if (why.isEmpty() && !q.exec(sql))
                         why = q.lastError().text();
             q.finish();

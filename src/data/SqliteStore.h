@@ -84,10 +84,23 @@ private:
     QString reason(int rc) const;
     sqlite3_stmt* prepare(const QString& sql);
     void checkFields();
-    // The history table, made in an older file the first time it is opened for writing.
-    void prepareHistory();
-    // Writes what a write did to customer `id`, inside its transaction.
-    void recordHistory(qint64 id, const char* what, const std::vector<History::Change>& changes);
+    // The history, the trash and the erasure log, made in an older file the first time it is
+    // opened for writing.
+    void prepareSideTables();
+    void recordHistory(qint64 id, const char* what,
+                       const std::vector<History::Change>& changes) override;
+    int sideExec(const QString& sql, const QVariantList& params) override;
+    void sideQuery(const QString& sql, const QVariantList& params,
+                   const std::function<void(const QVariantList& row)>& row) override;
+    void inWrite(const std::function<void()>& write) override { inWriteTransaction(write); }
+    std::optional<RowValues> readLocked(qint64 id) override { return readOne(id); }
+    const TableDef& definition() const override { return def_; }
+    QString keyColumn() const override { return QStringLiteral("rowid"); }
+    // An INTEGER PRIMARY KEY is the row number: copying the fields copies it.
+    bool keyIsField() const override { return idIsRowid_; }
+    [[noreturn]] void failWith(const QString& what) const override { fail(what); }
+    // A side statement, its $N turned into SQLite's ?N, with its values bound.
+    sqlite3_stmt* prepareSide(const QString& sql, const QVariantList& params);
     // Whether the file's list index is ours, by its columns, so its order is storage order.
     bool listIndexUsable();
     // The row a statement of rowid and the stored columns is on; a picture as its size, or

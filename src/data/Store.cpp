@@ -15,6 +15,11 @@ QVariant Store::decodeText(FieldKind kind, const char* utf8, int bytes) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+QString Store::quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
 void Store::decodeTexts(const TableDef& def, RowValues& row) {
     for (int i = 0; i < def.fields.size(); ++i) {
         Slot& s = row[i];

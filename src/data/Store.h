@@ -2,6 +2,7 @@
 
 #include "History.h"
 #include "TableDef.h"
+#include "Trash.h"
 
 #include <QByteArray>
 #include <QList>
@@ -105,6 +106,25 @@ public:
     // The history of customer `id` (see History.h), newest first; empty when none is kept.
     virtual std::vector<History::Line> history(qint64 id) = 0;
 
+    // Whether deleted customers go to the trash (see Trash.h) and erasures are logged.
+    bool keepsTrash() const { return keepsTrash_; }
+    // The customers in the trash, newest first.
+    std::vector<Trash::Entry> trash();
+    // Brings customer `id` back from the trash, with its Id, picture and work log. False when
+    // it is no longer there; throws when another customer has its Id.
+    bool restoreFromTrash(qint64 id);
+    // Forgets, with their history, the customers deleted before `before`; returns how many.
+    int emptyTrash(const QDateTime& before);
+    // Erases customer `id` on request: from the table (when its row still holds what `stamp`
+    // says; none for a customer only in the trash), from the trash and from the history, and
+    // logs the erasure.
+    void erase(qint64 id, const QString& reason, const std::optional<QByteArray>& stamp);
+    // The erasure log, oldest first.
+    std::vector<Trash::Erasure> erasures();
+    // Obeys erasures logged in another copy of the card file (a newer one, for a restored
+    // backup) that this one lacks; returns how many of them still found the customer here.
+    int applyErasures(const std::vector<Trash::Erasure>& log);
+
     // Changes whenever another program stores to the table; our own writes leave it alone.
     virtual qint64 dataVersion() = 0;
     // Filling a table: one transaction for many rows, so that all are written or none. A row
@@ -128,12 +148,37 @@ public:
     virtual bool isConnected() const { return true; }
     virtual void reconnect() {}
 
+    // A table's or a column's name as SQL quotes it.
+    static QString quotedName(const QString& name);
     // Turns a text kept undecoded into the field's value.
     static QVariant decodeText(FieldKind kind, const char* utf8, int bytes);
     // Turns every text of the row kept undecoded into its value.
     static void decodeTexts(const TableDef& def, RowValues& row);
 
 protected:
+    // What the trash and the erasure log are built on, given by each storage. Statements are
+    // written with $1, $2, …; a value binds as its kind (a number, a text, bytes, null), and a
+    // row comes back the same way.
+    virtual int sideExec(const QString& sql, const QVariantList& params) = 0;
+    virtual void sideQuery(const QString& sql, const QVariantList& params,
+                           const std::function<void(const QVariantList& row)>& row) = 0;
+    // Runs `write` as one transaction, rolled back when it throws.
+    virtual void inWrite(const std::function<void()>& write) = 0;
+    // Row `id` as stored now, kept from other writers until the transaction ends.
+    virtual std::optional<RowValues> readLocked(qint64 id) = 0;
+    virtual const TableDef& definition() const = 0;
+    // The table's key as a column, quoted; and whether a stored field holds it already.
+    virtual QString keyColumn() const = 0;
+    virtual bool keyIsField() const = 0;
+    [[noreturn]] virtual void failWith(const QString& what) const = 0;
+    // Writes what a write did to customer `id`, inside its transaction.
+    virtual void recordHistory(qint64 id, const char* what,
+                               const std::vector<History::Change>& changes) = 0;
+    // Inside a delete's transaction, before the row goes: keeps it whole in the trash.
+    void keepInTrash(qint64 id);
+    // Set by the storage's open once the trash and the erasure log are there.
+    bool keepsTrash_ = false;
+
     // A stored row as the history tells it: its texts decoded, its pictures read whole, so
     // that their digest can be taken.
     RowValues rowForHistory(const TableDef& def, qint64 id, RowValues row);

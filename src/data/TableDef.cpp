@@ -101,6 +101,8 @@ const TableDef& customerTableDef() {
         {QStringLiteral("Tel1"), QStringLiteral("Tel2")},
         QStringLiteral("DogumGunu"),
         QStringLiteral("Gecmis"),
+        QStringLiteral("Silinenler"),
+        QStringLiteral("Silmeler"),
     };
     return def;
 }
@@ -116,6 +118,8 @@ const TableDef& settingsTableDef() {
             {QStringLiteral("Aktif"), FieldKind::Boolean},
             {QStringLiteral("Tarih"), FieldKind::Date},
         },
+        {},
+        {},
         {},
         {},
         {},

@@ -27,6 +27,10 @@ struct TableDef {
     QString scanField;
     // The table beside this one that keeps who changed what (see History.h); empty for none.
     QString historyTable;
+    // The tables beside it that keep deleted customers and the log of erasures (see Trash.h);
+    // empty for none. Kept only where the history is.
+    QString trashTable;
+    QString erasureTable;
 
     // The table inside the file is named after the file's stem.
     QString sqlTable() const { return fileName.section(QLatin1Char('.'), 0, 0); }

@@ -752,24 +752,146 @@ private slots:
                         }));
     }
 
-    // A card file made before the history gets its table the first time a seat that may write
-    // opens it; the customers stay as they were.
-    void historyAddedToAnOlderCardFile_data() { stores(); }
-    void historyAddedToAnOlderCardFile() {
+    // A card file made before the history, or before the trash, gets the tables it lacks the
+    // first time a seat that may write opens it; the customers stay as they were.
+    void sideTablesAddedToAnOlderCardFile_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QStringList>("dropped");
+        const QStringList all{"Gecmis", "Silinenler", "Silmeler"};
+        for (const bool server : {false, true}) {
+            const char* where = server ? "server" : "files";
+            QTest::addRow("%s, before the history", where) << server << all;
+            QTest::addRow("%s, before the trash", where) << server << all.mid(1);
+        }
+    }
+    void sideTablesAddedToAnOlderCardFile() {
         QFETCH(bool, server);
+        QFETCH(QStringList, dropped);
         Card card(server);
         add(*card.seat(), "Ayşe");
-        QCOMPARE(card.sql({"DROP TABLE \"Gecmis\""}), QString());
+        add(*card.seat(), "Zeki");
+        for (const QString& table : dropped)
+            QCOMPARE(card.sql({"DROP TABLE \"" + table + "\""}), QString());
         auto t = card.seat();
-        QCOMPARE(names(*t), QStringList{"Ayşe"});
+        QCOMPARE(names(*t), (QStringList{"Ayşe", "Zeki"}));
         t->first();
+        const qint64 id = t->fieldByName("Id")->value().toLongLong();
         t->edit();
         t->fieldByName("Isim")->setAsString("Ayşe Y");
         t->post();
+        t->deleteRecord();
         const CardFolder folder = CardFolder::of(card.dir.path());
         auto store = folder.store(customerTableDef());
         store->open(folder.location(customerTableDef()));
-        QCOMPARE(store->history(t->fieldByName("Id")->value().toLongLong()).size(), size_t(1));
+        QCOMPARE(store->trash().size(), size_t(1));
+        QVERIFY(store->history(id).size() >= 2);
+    }
+
+    // "Sil" keeps the customer whole in the trash; brought back, it has its Id, picture and
+    // work log again, and once only; the trash forgets, with their history, those deleted
+    // longer ago than it keeps them.
+    void trashKeepsAndGivesBack_data() { stores(); }
+    void trashKeepsAndGivesBack() {
+        QFETCH(bool, server);
+        Card card(server);
+        qputenv("RAVIKPRO_KASA", "arka kasa");
+        const QByteArray picture = QByteArray(5000, 'r') + QByteArray(1, '\0') + "son";
+        auto t = card.seat();
+        add(*t, "Ayşe Yılmaz", "0532 111 22 33");
+        add(*t, "Zeki Demir");
+        t->first();
+        t->edit();
+        t->fieldByName("Detay")->setAsString("12.03.2025 paça\n01.04.2025 fermuar");
+        t->fieldByName("Resim")->setBytes(picture);
+        t->post();
+        const qint64 ayse = t->fieldByName("Id")->value().toLongLong();
+        t->deleteRecord();
+        t->first();
+        const qint64 zeki = t->fieldByName("Id")->value().toLongLong();
+        t->deleteRecord();
+        qunsetenv("RAVIKPRO_KASA");
+        QCOMPARE(names(*t), QStringList());
+
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        const std::vector<Trash::Entry> trash = store->trash();
+        QCOMPARE(trash.size(), size_t(2));
+        QCOMPARE(trash[0].id, zeki);
+        QCOMPARE(trash[1].name, "Ayşe Yılmaz");
+        QCOMPARE(trash[1].counter, "arka kasa");
+        QVERIFY(trash[1].when.secsTo(QDateTime::currentDateTimeUtc()) < 600);
+
+        QVERIFY(store->restoreFromTrash(ayse));
+        QVERIFY(!store->restoreFromTrash(ayse));
+        t->refresh();
+        QCOMPARE(names(*t), QStringList{"Ayşe Yılmaz"});
+        t->first();
+        QCOMPARE(t->fieldByName("Id")->value().toLongLong(), ayse);
+        QCOMPARE(t->fieldByName("Resim")->bytes(), picture);
+        QCOMPARE(t->fieldByName("Detay")->asString(), "12.03.2025 paça\n01.04.2025 fermuar");
+        QCOMPARE(store->history(ayse).front().what, QString(History::kRestored));
+
+        // Zeki was deleted long ago, as far as the trash knows.
+        QCOMPARE(card.sql({"UPDATE \"Silinenler\" SET \"SilinmeZamani\" = "
+                           "'2026-01-01T00:00:00Z'"}),
+                 QString());
+        QCOMPARE(store->emptyTrash(QDateTime(QDate(2025, 12, 1), QTime(0, 0), Qt::UTC)), 0);
+        QCOMPARE(store->emptyTrash(QDateTime::currentDateTimeUtc().addDays(-90)), 1);
+        QVERIFY(store->trash().empty());
+        QVERIFY(store->history(zeki).empty());
+        QVERIFY(!store->history(ayse).empty());
+        QVERIFY(!store->restoreFromTrash(zeki));
+    }
+
+    // An erasure on request removes the customer from the table, the trash and the history,
+    // and logs no more than the Id, the time, the counter and the reason; it is refused while
+    // another program's change is unseen. An older copy of the card file obeys the log once.
+    void erasureEverywhereAndLogged_data() { stores(); }
+    void erasureEverywhereAndLogged() {
+        QFETCH(bool, server);
+        Card card(server), older(server);
+        for (const Card* c : {&card, &older}) {
+            auto t = c->seat();
+            add(*t, "Ayşe Yılmaz", "0532 111 22 33");
+            add(*t, "Zeki Demir", "0212 444 55 66");
+            add(*t, "Can Öz");
+        }
+        auto t = card.seat();
+        t->first();
+        t->next();
+        t->deleteRecord(); // Zeki, into the trash
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        const qint64 ayse = 1, zeki = 2;
+        const QByteArray stamp = store->readForEdit(ayse)->stamp;
+        QCOMPARE(card.sql({"UPDATE \"Veri\" SET \"Not1\" = 'başkası' WHERE \"Id\" = 1"}),
+                 QString());
+        QVERIFY(errorOf([&] {
+                    store->erase(ayse, "Müşterinin isteği", stamp);
+                }).contains("değiştirdi"));
+        QVERIFY(!store->history(ayse).empty());
+        store->erase(ayse, "Müşterinin isteği", store->readForEdit(ayse)->stamp);
+        store->erase(zeki, "Yanlışlıkla girilmiş kayıt", std::nullopt);
+        t->refresh();
+        QCOMPARE(names(*t), QStringList{"Can Öz"});
+        QVERIFY(store->trash().empty());
+        QVERIFY(store->history(ayse).empty() && store->history(zeki).empty());
+        const std::vector<Trash::Erasure> log = store->erasures();
+        QCOMPARE(log.size(), size_t(2));
+        QCOMPARE(log[0].id, ayse);
+        QCOMPARE(log[0].reason, "Müşterinin isteği");
+        QCOMPARE(log[1].reason, "Yanlışlıkla girilmiş kayıt");
+        QVERIFY(!log[1].counter.isEmpty());
+
+        const CardFolder olderFolder = CardFolder::of(older.dir.path());
+        auto copy = olderFolder.store(customerTableDef());
+        copy->open(olderFolder.location(customerTableDef()));
+        QCOMPARE(copy->applyErasures(log), 2);
+        QCOMPARE(copy->applyErasures(log), 0);
+        QCOMPARE(copy->erasures().size(), size_t(2));
+        QCOMPARE(names(*older.seat()), QStringList{"Can Öz"});
     }
 
 private:
