@@ -818,6 +818,24 @@ void Dataset::deleteRecord() {
         cancel();
         return;
     }
+    removeCurrent([this](qint64 id, const QByteArray& stamp) {
+        return !vanished_ && store_->deleteRow(id, stamp);
+    });
+}
+
+void Dataset::eraseCurrent(const QString& reason) {
+    checkActive();
+    if (isEditing())
+        fail(QStringLiteral("Önce kartı kaydedin ya da vazgeçin"));
+    // Gone already (another counter deleted it): it is still erased from the trash and the
+    // history.
+    removeCurrent([&](qint64 id, const QByteArray& stamp) {
+        store_->erase(id, reason, stamp);
+        return true;
+    });
+}
+
+void Dataset::removeCurrent(const std::function<bool(qint64 id, const QByteArray& stamp)>& remove) {
     if (index_.count() == 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkCanModify();
@@ -827,7 +845,7 @@ void Dataset::deleteRecord() {
     dropPeeked();
     bool deleted = false;
     try {
-        deleted = !vanished_ && store_->deleteRow(index_.idAt(cur_), rec_.stamp);
+        deleted = remove(index_.idAt(cur_), rec_.stamp);
     } catch (...) {
         // Show what is stored now: the user decides again on that.
         if (state_ == State::Browse) {

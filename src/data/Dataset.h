@@ -110,6 +110,9 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Erases the current customer on request: from the table, the trash and the history, with
+    // a line in the erasure log (see Store::erase).
+    void eraseCurrent(const QString& reason);
     // Posts a changed pending record, drops an untouched one.
     void checkBrowseMode();
     // Has the controls hand over what is typed and not yet in the fields (a box still focused),
@@ -179,6 +182,8 @@ private:
 
     [[noreturn]] void fail(const QString& message) const;
     void checkActive() const;
+    // Removes the current row through `remove` (false: it was gone already) and from the view.
+    void removeCurrent(const std::function<bool(qint64 id, const QByteArray& stamp)>& remove);
     void checkCanModify() const;
     void ensureLoaded() const;
     const Slot& slot(int index) const;

@@ -20,6 +20,10 @@ namespace Trash {
 // How long a deleted customer is kept, by default.
 inline constexpr int kDefaultDays = 90;
 
+// The oldest backup the rotation keeps when one is made every day (the newest of each of the
+// last four weeks) is at most this many days old: how long an erased customer outlives in them.
+inline constexpr int kBackupDaysAtMost = 35;
+
 // One customer in the trash, as listed.
 struct Entry {
     qint64 id = 0;

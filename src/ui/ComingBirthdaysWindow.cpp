@@ -1,6 +1,7 @@
 #include "ComingBirthdaysWindow.h"
 
 #include "MainWindow.h"
+#include "ProgramSettings.h"
 #include "controls/Prompts.h"
 #include "data/Dataset.h"
 #include "text/ActiveSettings.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -28,11 +28,6 @@ constexpr int kMaxDays = 366;
 // Birthday texts read from storage at once.
 constexpr int kChunk = 4096;
 const QString kDaysKey = QStringLiteral("YaklasanDogumGunleri/Gun");
-
-QSettings programSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("RavikPro"),
-                     QStringLiteral("RavikPro"));
-}
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

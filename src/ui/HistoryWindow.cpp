@@ -25,6 +25,8 @@ QString whatHappened(const QString& what) {
         return QStringLiteral("eklendi");
     if (what == QLatin1String(History::kDeleted))
         return QStringLiteral("silindi");
+    if (what == QLatin1String(History::kRestored))
+        return QStringLiteral("geri alındı");
     return QStringLiteral("kaydedildi");
 }
 

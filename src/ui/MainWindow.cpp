@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -119,6 +120,8 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
     customers_->open();
     tray_->setPicture(Artwork::icon(QStringLiteral("tab-genel")));
     reminderSettings_->open();
+    // After the start, through the event loop: a failure is told like any other.
+    QTimer::singleShot(0, this, &MainWindow::emptyOldTrash);
 }
 
 MainWindow::~MainWindow() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,7 @@ class IdleAnimation;
 class OpenPictureDialog;
 class ProgramTray;
 class SpokenLine;
+class Store;
 class WindowScale;
 
 // The main window: tool bar, name list, the current customer on four tab pages, status bar.
@@ -98,6 +100,18 @@ public:
     void mergeCustomers();
     // Who changed the current customer and what, with a way to put an old value back.
     void showHistory();
+    // "Silinenler…": the customers deleted, to bring back or erase; "Kalıcı Sil…": the current
+    // customer erased on request, everywhere, after a second question naming them.
+    void showTrash();
+    void eraseCustomer();
+    // The erasure's question (the reason chosen, or none when the user drew back), and what
+    // is said after it: until when the backups still hold the customer.
+    std::optional<QString> askErasure(const QString& name, qint64 id);
+    void tellErased(const QString& name);
+    // A customer brought back from the trash, shown.
+    void showRestored(qint64 id, const QString& name);
+    // Forgets the customers deleted longer ago than this counter keeps them.
+    void emptyOldTrash();
     void exportCustomers();
     // How the program lets go of its data folder while a restore replaces the tables
     // (hold(false)) and takes it again (hold(true)).
@@ -164,6 +178,9 @@ private:
     void placePages();
     // A short message in the status bar that screen readers speak; empty clears it.
     void say(const QString& text);
+    // The customers' table opened anew, apart from the window's view: what it writes, the view
+    // takes in as another counter's change.
+    std::unique_ptr<Store> openOwnStore() const;
     // A record-counter panel's value, with what it means for screen readers.
     void showPanel(int panel, const QString& value);
     // Why a command's key did nothing.

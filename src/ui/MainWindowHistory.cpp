@@ -16,14 +16,19 @@ void MainWindow::showHistory() {
     customers_->checkBrowseMode();
     const qint64 id = customers_->fieldByName(QStringLiteral("Id"))->value().toLongLong();
     // A store of its own: the history is read as it stands now, other counters' lines included.
-    const CardFolder folder = CardFolder::of(dataFolder());
-    auto store = folder.store(customerTableDef());
-    store->open(folder.location(customerTableDef()));
+    const std::unique_ptr<Store> store = openOwnStore();
     HistoryWindow window(this, customers_->fieldByName(QStringLiteral("Isim"))->asString(),
                          store->history(id));
     store->close();
     if (Prompts::instance().runModal(&window) == QDialog::Accepted)
         say(QStringLiteral("Eski değer geri kondu ve kaydedildi."));
+}
+
+std::unique_ptr<Store> MainWindow::openOwnStore() const {
+    const CardFolder folder = CardFolder::of(dataFolder());
+    std::unique_ptr<Store> store = folder.store(customerTableDef());
+    store->open(folder.location(customerTableDef()));
+    return store;
 }
 
 } // namespace ravik

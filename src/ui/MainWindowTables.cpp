@@ -239,10 +239,8 @@ void MainWindow::importCustomers() {
             QStringLiteral("%1: %2: %3").arg(failed, QFileInfo(path).fileName(), e.message()));
     }
     // A store of its own: the window's view is not disturbed until the import is done.
-    const CardFolder folder = CardFolder::of(dataFolder());
     const TableDef& def = customerTableDef();
-    auto store = folder.store(def);
-    store->open(folder.location(def));
+    const std::unique_ptr<Store> store = openOwnStore();
     ImportPreview preview(
         QFileInfo(path).fileName(), planImport(std::move(file), *store, def),
         [&](const std::vector<ColumnMeaning>& columns) {

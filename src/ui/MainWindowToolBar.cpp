@@ -129,6 +129,10 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          &MainWindow::mergeCustomers},
         {"Gecmis2", QStringLiteral("Geçmiş…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
          &MainWindow::showHistory},
+        {"Silinenler2", QStringLiteral("Silinenler…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainWindow::showTrash},
+        {"KaliciSil2", QStringLiteral("Kalıcı Sil…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &MainWindow::eraseCustomer},
     };
     QStringList described;
     for (const auto& m : more) {

@@ -321,9 +321,9 @@ private slots:
             {"PopupMenu2",
              "Diğer komutlar",
              {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…",
-              "İçe Aktar…", "Birleştir…", "Geçmiş…"},
+              "İçe Aktar…", "Birleştir…", "Geçmiş…", "Silinenler…", "Kalıcı Sil…"},
              {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D", "Ctrl+Shift+I",
-              "Ctrl+Shift+B", "Ctrl+Shift+H"}},
+              "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+L", "Ctrl+Shift+K"}},
             {"PopupMenu1", "Resim komutları", {"Resim Ekle", "Resim Sil", "Göster"}, {"", "", ""}},
         };
         for (const auto& m : menus) {
