@@ -3,6 +3,7 @@
 #include "CardCopy.h"
 #include "Check.h"
 #include "CommandLine.h"
+#include "Erasures.h"
 #include "SignalCleanup.h"
 #include "ToolFiles.h"
 #include "data/FolderLock.h"
@@ -544,6 +545,10 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
 
     removeRestoreLeftovers(dir);
     RestoreInfo info;
+    // Read before the tables move: an erased customer must not come back with the backup.
+    std::vector<Trash::Erasure> erasures;
+    if (defs.contains(&customerTableDef()))
+        erasures = knownErasures(dir, info.unread);
     RemoveOnSignal made;
     QString filling;
     QStringList targets, incoming;
@@ -558,6 +563,8 @@ RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDate
             made.add(incoming.last());
             made.add(incoming.last() + kJournal);
             copyTable(QDir(from).filePath(def->fileName), incoming.last());
+            if (def == &customerTableDef())
+                info.erasedAgain = obeyErasures(incoming.last(), erasures);
         }
 
         const QString asideParent = QDir(dir).filePath(kAside);
@@ -740,6 +747,12 @@ int restoreMain(const QStringList& args) {
         for (const QString& table : r.keptAsBytes)
             say(QStringLiteral("SQLite could not read %1; it was set aside byte for byte")
                     .arg(table));
+        if (r.erasedAgain > 0)
+            say(QStringLiteral("Erased again: %1 customer(s) erased on request after the backup "
+                               "was made")
+                    .arg(r.erasedAgain));
+        for (const QString& u : r.unread)
+            complainAs(QStringLiteral("warning: erasures not read: ") + u);
         say(QStringLiteral("Restored %1%2; the tables it replaced are in %3")
                 .arg(shownName(backup),
                      only.isEmpty() ? QString() : QStringLiteral(" (%1 only)").arg(only),

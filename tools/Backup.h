@@ -52,9 +52,12 @@ QList<bool> backupsKept(const QList<QDateTime>& taken, const QDateTime& now);
 struct RestoreInfo {
     QString aside;           // where the replaced tables went: DIR/Kenara/<yyyy-MM-dd_HHmmss>
     QStringList keptAsBytes; // tables SQLite could not read, set aside byte for byte, and why
+    int erasedAgain = 0;     // customers erased on request since the backup, erased again
+    QStringList unread;      // where erasures could not be read from
 };
 // Puts the backup (a name in DIR/Yedekler) in place of the tables in DIR after setting the
 // current ones aside; only the table file `only` (Veri.db or Ayar.db) when one is named.
+// Every customer erased on request (see Erasures.h) is erased from the restored table again.
 // Refuses while RavikPro runs on DIR.
 RestoreInfo restoreBackup(const QString& dir, const QString& backup, const QDateTime& now,
                           const QString& only = {});

@@ -16,22 +16,6 @@
 
 namespace ravik::tools {
 
-namespace {
-
-// For its life SQLite files keep the journal mode they have when opened.
-class FilesLeftAsTheyAre {
-public:
-    FilesLeftAsTheyAre() : before_(SqliteStore::leaveFilesAsTheyAre(true)) {}
-    ~FilesLeftAsTheyAre() { SqliteStore::leaveFilesAsTheyAre(before_); }
-    FilesLeftAsTheyAre(const FilesLeftAsTheyAre&) = delete;
-    FilesLeftAsTheyAre& operator=(const FilesLeftAsTheyAre&) = delete;
-
-private:
-    bool before_;
-};
-
-} // namespace
-
 bool tableSound(const QString& dir, const TableDef& def, QStringList& problems) {
     // Looking into a table (a backup about to be restored) must not turn it into another one.
     const FilesLeftAsTheyAre unchanged;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SqliteStore.h"
 #include "text/Errors.h"
 
 #include <QByteArray>
@@ -59,6 +60,19 @@ public:
 // its saves go through meanwhile. Throws TableBusy when another program holds it too long or
 // changes it without a pause for as long as the copy takes, Error when it does not read.
 void copyTable(const QString& from, const QString& to);
+
+// While it lives, table files are opened as they are (their journal mode, no tables added):
+// looking into a table, a backup above all, must not turn it into another one.
+class FilesLeftAsTheyAre {
+public:
+    FilesLeftAsTheyAre() : before_(SqliteStore::leaveFilesAsTheyAre(true)) {}
+    ~FilesLeftAsTheyAre() { SqliteStore::leaveFilesAsTheyAre(before_); }
+    FilesLeftAsTheyAre(const FilesLeftAsTheyAre&) = delete;
+    FilesLeftAsTheyAre& operator=(const FilesLeftAsTheyAre&) = delete;
+
+private:
+    bool before_;
+};
 
 // "ok" or the problems PRAGMA integrity_check reports, one a line.
 QString integrityOf(const QString& path);

@@ -2,6 +2,7 @@
 #include "Backup.h"
 #include "Check.h"
 #include "CommandLine.h"
+#include "Erasures.h"
 #include "Export.h"
 #include "ToolFiles.h"
 #include "Verbs.h"
@@ -39,6 +40,7 @@ const QString kUsage =
         "  copy SRC DIR        copy the card file of SRC into DIR, either on a server\n"
         "  second-place [--set PLACE | --none] DIR   the folder on another disk each backup\n"
         "                      of DIR is also copied into\n"
+        "  erase-pending DIR   the backups that still hold a customer erased on request\n"
         "  --help, -h          this text; 'ravikpro-tables VERB --help' tells more of a verb\n"
         "  --version           the version\n"
         "Exit status: 0 done, 1 failed (or check found a problem), 2 a wrong call.");
@@ -57,6 +59,7 @@ int run(const QStringList& args) {
         {"index", indexMain},
         {"copy", copyMain},
         {"second-place", secondPlaceMain},
+        {"erase-pending", erasePendingMain},
     };
     if (args.isEmpty()) {
         complain(kUsage);

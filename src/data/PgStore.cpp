@@ -213,22 +213,19 @@ void PgStore::prepareSideTables() {
     keepsTrash_ = false;
     if (def_.historyTable.isEmpty())
         return;
+    const auto there = [&](const QString& name) {
+        return run("SELECT to_regclass($1) IS NOT NULL", {quoteId(name)}).text(0, 0) == "t";
+    };
     const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable};
-    int there = 0;
-    for (const QString& name : names)
-        if (run("SELECT to_regclass($1) IS NOT NULL", {quoteId(name)}).text(0, 0) == "t")
-            ++there;
-    if (there < names.size()) {
-        // A seat that may not write saves nothing, so it has nothing to tell either.
-        if (readOnly_)
-            return;
+    // A seat that may not write saves nothing, so it has nothing to tell either.
+    if (!std::all_of(names.begin(), names.end(), there) && !readOnly_)
         inTransaction([&] {
             for (const QString& sql : sideTablesSql(def_))
                 run(sql.toUtf8());
         });
-    }
-    history_ = quoteId(def_.historyTable);
-    keepsTrash_ = true;
+    if (there(def_.historyTable))
+        history_ = quoteId(def_.historyTable);
+    keepsTrash_ = there(def_.trashTable) && there(def_.erasureTable);
 }
 
 PgStore::Result PgStore::runSide(const QString& sql, const QVariantList& params) {

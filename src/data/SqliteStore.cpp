@@ -178,25 +178,31 @@ void SqliteStore::prepareSideTables() {
     keepsTrash_ = false;
     if (def_.historyTable.isEmpty())
         return;
+    QStringList there;
     const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable};
-    int there = 0;
-    sideQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
-                             "($1, $2, $3)"),
-              {names[0], names[1], names[2]}, [&](const QVariantList&) { ++there; });
-    if (there < names.size()) {
-        // A table looked into, or one that takes no writes, stays as it is: nothing is saved.
-        if (readOnly_ || filesLeftAsTheyAre)
-            return;
+    const auto look = [&] {
+        there.clear();
+        sideQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                 "IN ($1, $2, $3)"),
+                  {names[0], names[1], names[2]},
+                  [&](const QVariantList& row) { there << row[0].toString(); });
+    };
+    look();
+    // A table looked into, or one that takes no writes, stays as it is: nothing is saved.
+    if (there.size() < names.size() && !readOnly_ && !filesLeftAsTheyAre) {
         inWriteTransaction([this] {
             for (const QString& sql : sideTablesSql(def_))
                 exec(prepare(sql));
         });
+        look();
     }
-    historyStmt_ = prepare(QStringLiteral("INSERT INTO %1 (\"Zaman\", \"Kasa\", \"MusteriId\", "
-                                          "\"Islem\", \"Alan\", \"Eski\", \"Yeni\") VALUES "
-                                          "(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-                               .arg(quoteId(def_.historyTable)));
-    keepsTrash_ = true;
+    // A backup made before the trash still tells its history.
+    if (there.contains(def_.historyTable))
+        historyStmt_ = prepare(QStringLiteral("INSERT INTO %1 (\"Zaman\", \"Kasa\", \"MusteriId\", "
+                                              "\"Islem\", \"Alan\", \"Eski\", \"Yeni\") VALUES "
+                                              "(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+                                   .arg(quoteId(def_.historyTable)));
+    keepsTrash_ = there.contains(def_.trashTable) && there.contains(def_.erasureTable);
 }
 
 sqlite3_stmt* SqliteStore::prepareSide(const QString& sql, const QVariantList& params) {

@@ -4,6 +4,7 @@
 #include "Check.h"
 #include "Export.h"
 #include "ToolFiles.h"
+#include "data/CardFolder.h"
 #include "data/FolderLock.h"
 #include "data/Picture.h"
 #include "text/Errors.h"
@@ -1032,6 +1033,59 @@ print(json.dumps(cards))
         QCOMPARE(names(listBackupsIn(place)).last(), away.name);
         QCOMPARE(tool({"second-place", "--none", tt.dir.path()}).out.trimmed(),
                  QByteArray("No second place"));
+    }
+
+    // A customer erased on request does not come back with a backup made before: the restore
+    // erases them again from the erasure log, read from the table or, when the table is lost,
+    // from the backups; erase-pending names the backups that still hold them, and until when.
+    void erasureSurvivesARestore() {
+        TempTables tt;
+        fillCustomers(tt);
+        tt.addCustomers({"Zeki Demir"});
+        const BackupInfo older =
+            makeBackup(tt.dir.path(), QDateTime::currentDateTime().addDays(-2));
+        makeBackup(tt.dir.path(), QDateTime::currentDateTime().addDays(-1));
+        {
+            const CardFolder folder = CardFolder::of(tt.dir.path());
+            auto store = folder.store(customerTableDef());
+            store->open(folder.location(customerTableDef()));
+            store->erase(1, "Müşterinin isteği", store->readForEdit(1)->stamp);
+            QVERIFY(store->deleteRow(3, store->readForEdit(3)->stamp));
+            store->erase(3, "Müşterinin isteği", std::nullopt);
+        }
+        const QDate today = QDate::currentDate();
+        const Run pending = tool({"erase-pending", tt.dir.path()});
+        QVERIFY2(pending.status == 0, qPrintable(pending.said));
+        const QStringList lines = QString(pending.out).trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines) {
+            QVERIFY2(line.contains("2 erased customer(s), dropped by "), qPrintable(line));
+            const QDate by = QDate::fromString(line.section(' ', -1), Qt::ISODate);
+            QVERIFY2(by > today && by <= today.addDays(35), qPrintable(line));
+        }
+        makeBackup(tt.dir.path(), QDateTime::currentDateTime());
+        QCOMPARE(QString(tool({"erase-pending", tt.dir.path()}).out).count('\n'), 2);
+
+        const Run restored = tool({"restore", tt.dir.path(), older.name});
+        QVERIFY2(restored.status == 0 && restored.said.contains("Erased again: 2 customer(s)"),
+                 qPrintable(restored.said));
+        QCOMPARE(namesIn(tt.dir.path()), QStringList{"Ömer="});
+
+        // The table damaged beyond reading: the backups' logs still hold.
+        {
+            QFile f(tt.path("Veri.db"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+        }
+        const Run again = tool({"restore", tt.dir.path(), older.name});
+        QVERIFY2(again.status == 0 && again.said.contains("Erased again: 2 customer(s)"),
+                 qPrintable(again.said));
+        QCOMPARE(namesIn(tt.dir.path()), QStringList{"Ömer="});
+        const CardFolder folder = CardFolder::of(tt.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        QCOMPARE(store->erasures().size(), size_t(2));
+        QVERIFY(store->history(1).empty());
     }
 
     // Pruning and listing never go through a symlink into another data folder.
