@@ -99,7 +99,8 @@ QStringList sideTablesSql(const TableDef& def) {
     return History::createSql(def.historyTable, true) +
            Trash::createTrashSql(
                def, true, [](const FieldDef& f) { return QString::fromUtf8(serverType(f)); }) +
-           Trash::createErasureSql(def.erasureTable, true);
+           Trash::createErasureSql(def.erasureTable, true) +
+           Outreach::createSql(def.consentTable, true);
 }
 
 QByteArray channelOf(const TableDef& def) {
@@ -210,13 +211,14 @@ void PgStore::open(const QString& connection) {
 
 void PgStore::prepareSideTables() {
     history_.clear();
-    keepsTrash_ = false;
+    keepsTrash_ = keepsConsent_ = false;
     if (def_.historyTable.isEmpty())
         return;
     const auto there = [&](const QString& name) {
         return run("SELECT to_regclass($1) IS NOT NULL", {quoteId(name)}).text(0, 0) == "t";
     };
-    const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable};
+    const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable,
+                            def_.consentTable};
     // A seat that may not write saves nothing, so it has nothing to tell either.
     if (!std::all_of(names.begin(), names.end(), there) && !readOnly_)
         inTransaction([&] {
@@ -226,6 +228,7 @@ void PgStore::prepareSideTables() {
     if (there(def_.historyTable))
         history_ = quoteId(def_.historyTable);
     keepsTrash_ = there(def_.trashTable) && there(def_.erasureTable);
+    keepsConsent_ = there(def_.consentTable);
 }
 
 PgStore::Result PgStore::runSide(const QString& sql, const QVariantList& params) {
@@ -302,6 +305,7 @@ void PgStore::recordHistory(qint64 id, const char* what,
 }
 
 void PgStore::close() {
+    keepsTrash_ = keepsConsent_ = false;
     dropReadAhead();
     ownPid_ = 0;
     if (conn_)
@@ -1042,7 +1046,8 @@ void PgStore::dropTable(const QString& connection, const TableDef& def) {
     store->inTransaction([&] {
         store->run("DROP TABLE IF EXISTS " + store->table_);
         if (!def.historyTable.isEmpty())
-            for (const QString& side : {def.historyTable, def.trashTable, def.erasureTable})
+            for (const QString& side :
+                 {def.historyTable, def.trashTable, def.erasureTable, def.consentTable})
                 store->run("DROP TABLE IF EXISTS " + quoteId(side));
         store->run("DROP FUNCTION IF EXISTS " + notify + "()");
     });

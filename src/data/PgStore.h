@@ -98,6 +98,7 @@ private:
     QString keyColumn() const override { return QString::fromUtf8(key_); }
     bool keyIsField() const override { return key_ != "rowid"; }
     [[noreturn]] void failWith(const QString& what) const override { fail(what); }
+    QString lockClause() const override { return QStringLiteral(" FOR UPDATE"); }
     // A side statement's values as the server takes them.
     Result runSide(const QString& sql, const QVariantList& params);
     // A row of a result of the key and the stored columns; a picture as its size, or whole

@@ -68,7 +68,8 @@ int lengthLimit = 0;
 QStringList sideTablesSql(const TableDef& def) {
     return History::createSql(def.historyTable, false) +
            Trash::createTrashSql(def, false, sqlDeclaredType) +
-           Trash::createErasureSql(def.erasureTable, false);
+           Trash::createErasureSql(def.erasureTable, false) +
+           Outreach::createSql(def.consentTable, false);
 }
 
 bool listIndexIgnored = false;
@@ -175,16 +176,17 @@ void SqliteStore::open(const QString& path) {
 }
 
 void SqliteStore::prepareSideTables() {
-    keepsTrash_ = false;
+    keepsTrash_ = keepsConsent_ = false;
     if (def_.historyTable.isEmpty())
         return;
     QStringList there;
-    const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable};
+    const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable,
+                            def_.consentTable};
     const auto look = [&] {
         there.clear();
         sideQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                 "IN ($1, $2, $3)"),
-                  {names[0], names[1], names[2]},
+                                 "IN ($1, $2, $3, $4)"),
+                  {names[0], names[1], names[2], names[3]},
                   [&](const QVariantList& row) { there << row[0].toString(); });
     };
     look();
@@ -203,6 +205,7 @@ void SqliteStore::prepareSideTables() {
                                               "(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
                                    .arg(quoteId(def_.historyTable)));
     keepsTrash_ = there.contains(def_.trashTable) && there.contains(def_.erasureTable);
+    keepsConsent_ = there.contains(def_.consentTable);
 }
 
 sqlite3_stmt* SqliteStore::prepareSide(const QString& sql, const QVariantList& params) {
@@ -465,6 +468,7 @@ size_t SqliteStore::rowsHint() {
 }
 
 void SqliteStore::close() {
+    keepsTrash_ = keepsConsent_ = false;
     rollbackBatch();
     dropReadAhead();
     for (sqlite3_stmt** st : {&readStmt_, &versionStmt_, &historyStmt_}) {

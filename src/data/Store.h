@@ -1,6 +1,7 @@
 #pragma once
 
 #include "History.h"
+#include "Outreach.h"
 #include "TableDef.h"
 #include "Trash.h"
 
@@ -121,6 +122,15 @@ public:
     void erase(qint64 id, const QString& reason, const std::optional<QByteArray>& stamp);
     // The erasure log, oldest first.
     std::vector<Trash::Erasure> erasures();
+    // A message to customer `id`, sent or opened: one line of its history (Outreach::kMessage),
+    // the channel as the field and the text as the value after. Its own transaction.
+    void noteMessage(qint64 id, const QString& channel, const QString& text);
+    // The customer's consent to commercial messages; none when nothing is on record.
+    std::optional<Outreach::Consent> consent(qint64 id);
+    // Keeps the customer's consent, with its line in the history, in one transaction; throws
+    // when the table takes no writes.
+    void setConsent(qint64 id, const Outreach::Consent& consent);
+
     // Obeys erasures logged in another copy of the card file (a newer one, for a restored
     // backup) that this one lacks; returns how many of them still found the customer here.
     int applyErasures(const std::vector<Trash::Erasure>& log);
@@ -176,8 +186,17 @@ protected:
                                const std::vector<History::Change>& changes) = 0;
     // Inside a delete's transaction, before the row goes: keeps it whole in the trash.
     void keepInTrash(qint64 id);
-    // Set by the storage's open once the trash and the erasure log are there.
+    // Inside a transaction: customer `id` gone from the table, the trash, the history and the
+    // consents; returns the rows removed. The tables beside that tell of customers by Id.
+    int forgetCustomer(qint64 id);
+    QStringList sidesOfCustomers() const;
+    void logErasure(const Trash::Erasure& e);
+    // What reading a row to change it adds to a query: the server's row lock; a file's write
+    // transaction holds the whole file already.
+    virtual QString lockClause() const { return {}; }
+    // Set by the storage's open once the trash and the erasure log are there; the consents.
     bool keepsTrash_ = false;
+    bool keepsConsent_ = false;
 
     // A stored row as the history tells it: its texts decoded, its pictures read whole, so
     // that their digest can be taken.

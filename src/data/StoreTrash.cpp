@@ -99,40 +99,57 @@ int Store::emptyTrash(const QDateTime& before) {
     const QString cutoff = before.toUTC().toString(Qt::ISODate);
     int gone = 0;
     inWrite([&] {
-        // What the history told of them goes with them: nothing of a customer outlives the
-        // trash.
-        sideExec(QStringLiteral("DELETE FROM %1 WHERE \"MusteriId\" IN (SELECT \"SilinenId\" FROM "
-                                "%2 WHERE \"SilinmeZamani\" < $1)")
-                     .arg(quotedName(def.historyTable), trash),
-                 {cutoff});
+        // What the history and the consents told of them goes with them: nothing of a
+        // customer outlives the trash.
+        for (const QString& side : sidesOfCustomers())
+            sideExec(QStringLiteral("DELETE FROM %1 WHERE \"MusteriId\" IN (SELECT \"SilinenId\" "
+                                    "FROM %2 WHERE \"SilinmeZamani\" < $1)")
+                         .arg(side, trash),
+                     {cutoff});
         gone = sideExec(QStringLiteral("DELETE FROM %1 WHERE \"SilinmeZamani\" < $1").arg(trash),
                         {cutoff});
     });
     return gone;
 }
 
+QStringList Store::sidesOfCustomers() const {
+    const TableDef& def = definition();
+    QStringList sides{quotedName(def.historyTable)};
+    if (keepsConsent_)
+        sides << quotedName(def.consentTable);
+    return sides;
+}
+
+int Store::forgetCustomer(qint64 id) {
+    const TableDef& def = definition();
+    int removed = sideExec(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(quotedName(def.sqlTable()), keyColumn()),
+        {id});
+    removed += sideExec(
+        QStringLiteral("DELETE FROM %1 WHERE \"SilinenId\" = $1").arg(quotedName(def.trashTable)),
+        {id});
+    for (const QString& side : sidesOfCustomers())
+        removed +=
+            sideExec(QStringLiteral("DELETE FROM %1 WHERE \"MusteriId\" = $1").arg(side), {id});
+    return removed;
+}
+
+void Store::logErasure(const Trash::Erasure& e) {
+    sideExec(QStringLiteral("INSERT INTO %1 (\"MusteriId\", \"Zaman\", \"Kasa\", \"Sebep\") "
+                            "VALUES ($1, $2, $3, $4)")
+                 .arg(quotedName(definition().erasureTable)),
+             {e.id, e.when.toUTC().toString(Qt::ISODate), e.counter, e.reason});
+}
+
 void Store::erase(qint64 id, const QString& reason, const std::optional<QByteArray>& stamp) {
     if (!keepsTrash_)
         failWith(QStringLiteral("Bu tablo silme kaydı tutmuyor; kalıcı silinemedi"));
-    const TableDef& def = definition();
     inWrite([&] {
-        if (const std::optional<RowValues> row = readLocked(id)) {
+        if (const std::optional<RowValues> row = readLocked(id))
             if (!stamp || row->stamp != *stamp)
-                failWith(changedReason(def.sqlTable(), false));
-            sideExec(QStringLiteral("DELETE FROM %1 WHERE %2 = $1")
-                         .arg(quotedName(def.sqlTable()), keyColumn()),
-                     {id});
-        }
-        sideExec(QStringLiteral("DELETE FROM %1 WHERE \"SilinenId\" = $1")
-                     .arg(quotedName(def.trashTable)),
-                 {id});
-        sideExec(QStringLiteral("DELETE FROM %1 WHERE \"MusteriId\" = $1")
-                     .arg(quotedName(def.historyTable)),
-                 {id});
-        sideExec(QStringLiteral("INSERT INTO %1 (\"MusteriId\", \"Zaman\", \"Kasa\", \"Sebep\") "
-                                "VALUES ($1, $2, $3, $4)")
-                     .arg(quotedName(def.erasureTable)),
-                 {id, now(), History::counterName(), reason});
+                failWith(changedReason(definition().sqlTable(), false));
+        forgetCustomer(id);
+        logErasure({id, QDateTime::currentDateTimeUtc(), History::counterName(), reason});
     });
 }
 
@@ -160,28 +177,16 @@ int Store::applyErasures(const std::vector<Trash::Erasure>& log) {
     int found = 0;
     inWrite([&] {
         for (const Trash::Erasure& e : log) {
-            const QString when = e.when.toUTC().toString(Qt::ISODate);
             bool known = false;
             sideQuery(QStringLiteral("SELECT 1 FROM %1 WHERE \"MusteriId\" = $1 AND \"Zaman\" = $2")
                           .arg(quotedName(def.erasureTable)),
-                      {e.id, when}, [&](const QVariantList&) { known = true; });
+                      {e.id, e.when.toUTC().toString(Qt::ISODate)},
+                      [&](const QVariantList&) { known = true; });
             if (known)
                 continue;
-            int removed = sideExec(QStringLiteral("DELETE FROM %1 WHERE %2 = $1")
-                                       .arg(quotedName(def.sqlTable()), keyColumn()),
-                                   {e.id});
-            removed += sideExec(QStringLiteral("DELETE FROM %1 WHERE \"SilinenId\" = $1")
-                                    .arg(quotedName(def.trashTable)),
-                                {e.id});
-            removed += sideExec(QStringLiteral("DELETE FROM %1 WHERE \"MusteriId\" = $1")
-                                    .arg(quotedName(def.historyTable)),
-                                {e.id});
-            sideExec(QStringLiteral("INSERT INTO %1 (\"MusteriId\", \"Zaman\", \"Kasa\", "
-                                    "\"Sebep\") VALUES ($1, $2, $3, $4)")
-                         .arg(quotedName(def.erasureTable)),
-                     {e.id, when, e.counter, e.reason});
-            if (removed > 0)
+            if (forgetCustomer(e.id) > 0)
                 ++found;
+            logErasure(e);
         }
     });
     return found;

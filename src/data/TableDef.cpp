@@ -103,6 +103,7 @@ const TableDef& customerTableDef() {
         QStringLiteral("Gecmis"),
         QStringLiteral("Silinenler"),
         QStringLiteral("Silmeler"),
+        QStringLiteral("Izinler"),
     };
     return def;
 }
@@ -118,6 +119,7 @@ const TableDef& settingsTableDef() {
             {QStringLiteral("Aktif"), FieldKind::Boolean},
             {QStringLiteral("Tarih"), FieldKind::Date},
         },
+        {},
         {},
         {},
         {},

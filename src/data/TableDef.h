@@ -31,6 +31,8 @@ struct TableDef {
     // empty for none. Kept only where the history is.
     QString trashTable;
     QString erasureTable;
+    // The table beside it that keeps the customers' consent to messages (see Outreach.h).
+    QString consentTable;
 
     // The table inside the file is named after the file's stem.
     QString sqlTable() const { return fileName.section(QLatin1Char('.'), 0, 0); }

@@ -894,6 +894,70 @@ private slots:
         QCOMPARE(names(*older.seat()), QStringList{"Can Öz"});
     }
 
+    // Consent to messages is kept per customer in a table of its own, added to an older card
+    // file at the first writing open; each change of it and each message leaves a history line;
+    // the customers, the picture included, stay as they were.
+    void consentAndMessagesBesideTheCustomers_data() { stores(); }
+    void consentAndMessagesBesideTheCustomers() {
+        QFETCH(bool, server);
+        Card card(server);
+        {
+            auto t = card.seat();
+            add(*t, "Ayşe", "0532 111 22 33");
+            add(*t, "Berk", "0212 444 55 66");
+            t->append();
+            t->fieldByName("Isim")->setAsString("Cem");
+            t->fieldByName("Resim")->setBytes("BM picture bytes");
+            t->post();
+        }
+        QCOMPARE(card.sql({"DROP TABLE \"Izinler\""}), QString());
+        auto t = card.seat();
+        QCOMPARE(names(*t), QStringList({"Ayşe", "Berk", "Cem"}));
+        t->first();
+        const qint64 ayse = t->fieldByName("Id")->value().toLongLong();
+        t->last();
+        const qint64 cem = t->fieldByName("Id")->value().toLongLong();
+
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        QVERIFY(!store->consent(ayse));
+        const QDateTime when = QDateTime(QDate(2026, 3, 12), QTime(10, 30), Qt::UTC);
+        store->setConsent(cem, {true, when, "yazılı form"});
+        store->setConsent(cem, {false, when.addDays(1), "telefonla"});
+        store->noteMessage(cem, "WhatsApp", "İyi ki doğdun Cem!");
+        QVERIFY(!store->consent(ayse));
+        const std::optional<Outreach::Consent> kept = store->consent(cem);
+        QVERIFY(kept);
+        QCOMPARE(kept->given, false);
+        QCOMPARE(kept->when, when.addDays(1));
+        QCOMPARE(kept->how, QString("telefonla"));
+        QStringList lines;
+        for (const History::Line& l : store->history(cem))
+            lines << QStringList{l.what, l.field, l.before.toString(), l.after.toString()}.join(
+                "|");
+        QCOMPARE(
+            lines,
+            QStringList(
+                {"mesaj|WhatsApp||İyi ki doğdun Cem!",
+                 "izin|Izin|var (yazılı form)|yok (telefonla)", "izin|Izin||var (yazılı form)",
+                 "ekleme|Resim||" +
+                     History::kept(customerTableDef().fields[customerTableDef().indexOf("Resim")],
+                                   QByteArray("BM picture bytes"))
+                         .toString(),
+                 "ekleme|Isim||Cem"}));
+        QVERIFY(store->history(ayse).size() == 2);
+
+        // A second seat reads what the first kept.
+        auto other = folder.store(customerTableDef());
+        other->open(folder.location(customerTableDef()));
+        QCOMPARE(other->consent(cem)->how, QString("telefonla"));
+        t->refresh();
+        t->last();
+        QCOMPARE(t->fieldByName("Resim")->bytes(), QByteArray("BM picture bytes"));
+        QCOMPARE(names(*t), QStringList({"Ayşe", "Berk", "Cem"}));
+    }
+
 private:
     static void stores() {
         QTest::addColumn<bool>("server");
