@@ -50,6 +50,8 @@ public:
     bool canModify() const { return isActive() && !store_->isReadOnly() && !lost_; }
     // The largest field value (bytes) the table stores.
     qint64 largestValue() const { return store_->largestValue(); }
+    // The storage behind the table, for what is kept beside the records (consent, messages).
+    Store& store() const { return *store_; }
     // Whether a stored field received a value since the edit or insert began.
     bool isModified() const { return modified_; }
 

@@ -95,7 +95,9 @@ QString fill(const QString& text, const Values& values) {
         from = m.capturedEnd();
     }
     out += QStringView(text).mid(from);
-    return out.trimmed();
+    // An empty value leaves the blanks on both of its sides.
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]{2,}"));
+    return out.replace(blanks, QStringLiteral(" ")).trimmed();
 }
 
 void checkTemplate(const QString& text) {

@@ -46,6 +46,7 @@ protected:
     QStringList cells(int row) const override;
     std::pair<qint64, QString> customerAt(int row) const override;
     int nameColumn() const override { return 2; }
+    Messages::Kind messageKind() const override { return Messages::Kind::Greeting; }
     QString printTitle() const override;
 
 private:

@@ -1,9 +1,11 @@
 #include "CustomerList.h"
 
 #include "MainWindow.h"
+#include "MessageWindow.h"
 #include "PrintedPages.h"
 #include "Printing.h"
 #include "WindowScale.h"
+#include "controls/Prompts.h"
 #include "controls/QuietTableView.h"
 #include "controls/SpokenLine.h"
 #include "data/Dataset.h"
@@ -104,21 +106,25 @@ CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QS
     printButton_->setToolTip(
         QStringLiteral("Listeyi yazdır (%1)")
             .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
+    messageButton_ = new QPushButton(QStringLiteral("WhatsApp'tan Yaz"), this);
+    messageButton_->setObjectName(QStringLiteral("Button4"));
     closeButton_ = new QPushButton(QStringLiteral("Kapat"), this);
     closeButton_->setObjectName(QStringLiteral("Button2"));
     // Return is handled by keyPressEvent: in another box it must not go to a customer.
-    for (QPushButton* b : {goButton_, printButton_, closeButton_})
+    for (QPushButton* b : {goButton_, printButton_, messageButton_, closeButton_})
         b->setAutoDefault(false);
     bottom->addWidget(foot_, 1);
     bottom->addWidget(said_);
     bottom->addWidget(goButton_);
     bottom->addWidget(printButton_);
+    bottom->addWidget(messageButton_);
     bottom->addWidget(closeButton_);
     column_->addLayout(bottom);
 
     connect(table_, &QTableView::doubleClicked, this, &CustomerList::goToCustomer);
     connect(goButton_, &QPushButton::clicked, this, &CustomerList::goToCustomer);
     connect(printButton_, &QPushButton::clicked, this, &CustomerList::printList);
+    connect(messageButton_, &QPushButton::clicked, this, &CustomerList::writeMessage);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -157,20 +163,37 @@ void CustomerList::showEntries(const QString& foot) {
         table_->setCurrentIndex(model_->index(0, 0));
 }
 
-void CustomerList::goToCustomer() {
+qint64 CustomerList::chosenStoredCustomer() {
     const QModelIndex at = table_->currentIndex();
     if (!at.isValid() || at.row() >= entryCount())
-        return;
+        return 0;
     const auto [id, name] = customerAt(at.row());
-    Dataset* t = mainWindow_->customers();
     // The list may be older than the main window's view: storage has the last word.
-    if (!t->isStored(id)) {
+    if (!mainWindow_->customers()->isStored(id)) {
         gone_.insert(id);
         model_->rowChanged(at.row());
         throw Error(QStringLiteral("%1 artık müşteriler arasında yok: başka bir kasada ya da "
                                    "başka bir programda silinmiş")
                         .arg(quotedStr(name)));
     }
+    return id;
+}
+
+void CustomerList::writeMessage() {
+    const qint64 id = chosenStoredCustomer();
+    if (id == 0)
+        return;
+    MessageWindow window(mainWindow_, id, messageKind());
+    if (Prompts::instance().runModal(&window) == QDialog::Accepted)
+        said_->say(window.done());
+}
+
+void CustomerList::goToCustomer() {
+    const qint64 id = chosenStoredCustomer();
+    if (id == 0)
+        return;
+    const QString name = customerAt(table_->currentIndex().row()).second;
+    Dataset* t = mainWindow_->customers();
     t->checkBrowseMode();
     t->refresh();
     const int pos = t->viewPositionOf(id);
@@ -196,6 +219,8 @@ void CustomerList::keyPressEvent(QKeyEvent* event) {
             goToCustomer();
         else if (focused == printButton_)
             printList();
+        else if (focused == messageButton_)
+            writeMessage();
         else if (focused == closeButton_)
             reject();
         event->accept();

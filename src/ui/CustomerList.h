@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messages/CustomerMessage.h"
+
 #include <QDialog>
 
 #include <set>
@@ -37,6 +39,8 @@ public:
     void goToCustomer();
     // Qt's print dialog, then the list on the printer chosen.
     void printList();
+    // "WhatsApp'tan Yaz": a message to the chosen customer, of the list's kind.
+    void writeMessage();
 
 protected:
     // `width` and `height` before scaling.
@@ -49,6 +53,8 @@ protected:
     virtual std::pair<qint64, QString> customerAt(int row) const = 0;
     // The column that shows the customer's name.
     virtual int nameColumn() const = 0;
+    // The kind of message the list's customers are written.
+    virtual Messages::Kind messageKind() const = 0;
     // The printed list's title.
     virtual QString printTitle() const { return windowTitle(); }
     // The entries changed: the table shows them anew, the first one current, above `foot`.
@@ -61,11 +67,14 @@ protected:
     SpokenLine* foot_; // the foot
     QPushButton* goButton_;
     QPushButton* printButton_;
+    QPushButton* messageButton_;
     QPushButton* closeButton_;
 
 private:
     class Model;
 
+    // The id of the chosen customer, 0 when none; throws when it is no longer stored.
+    qint64 chosenStoredCustomer();
     // The cells as shown and printed: a customer found deleted since is marked so.
     QStringList shownCells(int row) const;
 

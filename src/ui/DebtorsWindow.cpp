@@ -23,9 +23,9 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// An amount as SQLite hands it over as text: empty is 0; anything but a plain number (a text
-// another program stored in a money column) is no amount.
-std::optional<double> amountOf(std::string_view text) {
+} // namespace
+
+std::optional<double> storedAmount(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -38,6 +38,8 @@ std::optional<double> amountOf(std::string_view text) {
         return std::nullopt;
     return value;
 }
+
+namespace {
 
 QString money(double value) {
     return formatCurrency(value, activeFormat());
@@ -105,8 +107,8 @@ void DebtorsWindow::fill() {
         // One pass reads the amounts; no strings are made: names come from the view as shown.
         t->forEachViewText(
             fields, pos, kChunk, [&](size_t k, std::span<const std::string_view> texts) {
-                const std::optional<double> fee = amountOf(texts[0]);
-                const std::optional<double> received = amountOf(texts[1]);
+                const std::optional<double> fee = storedAmount(texts[0]);
+                const std::optional<double> received = storedAmount(texts[1]);
                 if (!fee || !received) {
                     ++totals.unreadable;
                     return;

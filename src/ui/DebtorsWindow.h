@@ -4,10 +4,16 @@
 
 #include <QDate>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ravik {
+
+// An amount as storage hands it over as text: empty is 0; anything but a plain number (a text
+// another program stored in a money column) is no amount.
+std::optional<double> storedAmount(std::string_view text);
 
 // A customer on the list of balances. Kept small: the list may hold every customer.
 struct Debt {
@@ -50,6 +56,7 @@ protected:
     QStringList cells(int row) const override;
     std::pair<qint64, QString> customerAt(int row) const override;
     int nameColumn() const override { return 0; }
+    Messages::Kind messageKind() const override { return Messages::Kind::DebtReminder; }
 
 private:
     void fill();

@@ -126,6 +126,7 @@ MainWindow::MainWindow(const QString& directory, QWidget* parent) : QWidget(pare
 
 MainWindow::~MainWindow() {
     counterFollower_.reset(); // the panels go first
+    consentFollower_.reset();
     delete animation_;
     // Controls go first, then the tables: the settings table closes before the customers.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -112,6 +112,9 @@ public:
     void showRestored(qint64 id, const QString& name);
     // Forgets the customers deleted longer ago than this counter keeps them.
     void emptyOldTrash();
+    // "WhatsApp'tan Yaz" and "İleti İzni…" for the current customer.
+    void writeMessage();
+    void editConsent();
     void exportCustomers();
     // How the program lets go of its data folder while a restore replaces the tables
     // (hold(false)) and takes it again (hold(true)).
@@ -160,6 +163,11 @@ private:
     void focusSearch();
     void buildStatusBar(const WindowScale& s);
     void buildPictureMenu();
+    // The card's message button and the customer's consent under the birthday.
+    void buildMessageControls(QWidget* page, const WindowScale& s);
+    void showConsent();
+    // The current customer's id, its pending edit stored first; throws for one deleted elsewhere.
+    qint64 currentStoredId();
     // The picture box shows only for a customer with a picture.
     void updatePictureBox();
     // The mouse on the portrait (the placeholder under the picture box).
@@ -231,6 +239,8 @@ private:
     bool counterShown_ = false;
     SpokenLine* message_;
     QLabel* lostNotice_;
+    QLabel* consentLabel_;
+    std::unique_ptr<DataLink> consentFollower_;
     QString standing_;  // a message that stays until its cause ends
     int reminders_ = 0; // shown by the last birthday scan
     int toolBarHeight_ = 46;

@@ -120,6 +120,7 @@ void MainWindow::buildPages(const WindowScale& s) {
     s.place(pictureBox_, 368, 24, 113, 129);
     pictureBox_->hide();
     signature(general, s, "StaticText2", "Bevel1", 417);
+    buildMessageControls(general, s);
 
     auto* work = memo(sheets[1], "DBMemo3", "Detay");
     setBackground(work, QColor(207, 250, 254));

@@ -133,6 +133,10 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainWindow::showTrash},
         {"KaliciSil2", QStringLiteral("Kalıcı Sil…"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &MainWindow::eraseCustomer},
+        {"Mesaj2", QStringLiteral("WhatsApp'tan Yaz…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), &MainWindow::writeMessage},
+        {"Izin3", QStringLiteral("İleti İzni…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+         &MainWindow::editConsent},
     };
     QStringList described;
     for (const auto& m : more) {

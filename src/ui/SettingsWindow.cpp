@@ -3,9 +3,11 @@
 #include "Accessibility.h"
 #include "Artwork.h"
 #include "MainWindow.h"
+#include "MessageSettingsWindow.h"
 #include "WindowScale.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBEdit.h"
+#include "controls/Prompts.h"
 #include "data/Dataset.h"
 
 #include <QKeyEvent>
@@ -77,6 +79,11 @@ SettingsWindow::SettingsWindow(MainWindow* mainWindow) : mainWindow_(mainWindow)
     saveButton_->setAutoDefault(false);
     s.place(saveButton_, 176, 112, 75, 25);
     connect(saveButton_, &QPushButton::clicked, this, &SettingsWindow::saveSettings);
+    auto* messages = new QPushButton(QStringLiteral("Mesajlar…"), this);
+    messages->setObjectName(QStringLiteral("Button2"));
+    messages->setAutoDefault(false);
+    s.place(messages, 88, 112, 80, 25);
+    connect(messages, &QPushButton::clicked, this, &SettingsWindow::openMessageSettings);
 
     // Tab order: Kaydet, Gün, Aktif; the first opening starts on Kaydet.
     setTabOrder(saveButton_, daysBox_);
@@ -106,6 +113,11 @@ void SettingsWindow::keyPressEvent(QKeyEvent* event) {
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void SettingsWindow::openMessageSettings() {
+    MessageSettingsWindow window(this);
+    Prompts::instance().runModal(&window);
 }
 
 void SettingsWindow::saveSettings() {

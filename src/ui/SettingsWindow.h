@@ -22,6 +22,8 @@ public:
 
     // "Kaydet": edit, store, close.
     void saveSettings();
+    // "Mesajlar…": the templates of messages to customers and the SMS gateway.
+    void openMessageSettings();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -193,6 +193,13 @@ private slots:
         }
     }
 
+    // An empty value, a shop without a name above all, leaves no double blank behind.
+    void emptyValueLeavesOneBlank() {
+        QCOMPARE(Messages::fill("Sayın {ad}, {dukkan} hesabınızda {kalan} var.",
+                                {"Ayşe", "₺1.250,00", "", ""}),
+                 QString("Sayın Ayşe, hesabınızda ₺1.250,00 var."));
+    }
+
     // A greeting and a free text need consent on record; a debt reminder does not.
     void consentRules_data() {
         QTest::addColumn<int>("kind");
