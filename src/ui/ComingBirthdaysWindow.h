@@ -47,6 +47,8 @@ protected:
     std::pair<qint64, QString> customerAt(int row) const override;
     int nameColumn() const override { return 2; }
     Messages::Kind messageKind() const override { return Messages::Kind::Greeting; }
+    // The birthdays of the day.
+    bool sentToAll(int row) const override { return entries_[size_t(row)].daysAway == 0; }
     QString printTitle() const override;
 
 private:

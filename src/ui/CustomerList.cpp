@@ -9,6 +9,7 @@
 #include "controls/QuietTableView.h"
 #include "controls/SpokenLine.h"
 #include "data/Dataset.h"
+#include "messages/MessageSettings.h"
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace ravik {
@@ -108,16 +110,19 @@ CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QS
             .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
     messageButton_ = new QPushButton(QStringLiteral("WhatsApp'tan Yaz"), this);
     messageButton_->setObjectName(QStringLiteral("Button4"));
+    allButton_ = new QPushButton(QStringLiteral("Toplu SMS…"), this);
+    allButton_->setObjectName(QStringLiteral("Button5"));
     closeButton_ = new QPushButton(QStringLiteral("Kapat"), this);
     closeButton_->setObjectName(QStringLiteral("Button2"));
     // Return is handled by keyPressEvent: in another box it must not go to a customer.
-    for (QPushButton* b : {goButton_, printButton_, messageButton_, closeButton_})
+    for (QPushButton* b : {goButton_, printButton_, messageButton_, allButton_, closeButton_})
         b->setAutoDefault(false);
     bottom->addWidget(foot_, 1);
     bottom->addWidget(said_);
     bottom->addWidget(goButton_);
     bottom->addWidget(printButton_);
     bottom->addWidget(messageButton_);
+    bottom->addWidget(allButton_);
     bottom->addWidget(closeButton_);
     column_->addLayout(bottom);
 
@@ -125,6 +130,7 @@ CustomerList::CustomerList(MainWindow* mainWindow, const QString& name, const QS
     connect(goButton_, &QPushButton::clicked, this, &CustomerList::goToCustomer);
     connect(printButton_, &QPushButton::clicked, this, &CustomerList::printList);
     connect(messageButton_, &QPushButton::clicked, this, &CustomerList::writeMessage);
+    connect(allButton_, &QPushButton::clicked, this, &CustomerList::sendToAll);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -188,6 +194,109 @@ void CustomerList::writeMessage() {
         said_->say(window.done());
 }
 
+void CustomerList::sendToAll() {
+    const Messages::SmsGateway gateway = Messages::MessageSettings::load().gateway;
+    const QString password = Messages::loadSmsPassword();
+    const Messages::Kind kind = messageKind();
+    Dataset* t = mainWindow_->customers();
+    struct Planned {
+        MessageRecipient to;
+        QString number, text;
+    };
+    std::vector<Planned> planned;
+    QStringList sending, left;
+    for (int row = 0; row < entryCount(); ++row) {
+        if (!sentToAll(row))
+            continue;
+        const auto [id, name] = customerAt(row);
+        if (!t->isStored(id)) {
+            left << QStringLiteral("%1: silinmiş").arg(name);
+            continue;
+        }
+        MessageRecipient to;
+        // A customer that cannot be written stops no other; each is named in the list.
+        try {
+            to = MessageRecipient::read(*t, id);
+        } catch (const Error& e) {
+            left << QStringLiteral("%1: %2").arg(name, e.message());
+            continue;
+        }
+        std::optional<QString> number = Messages::mobileNumber(to.tel1);
+        if (!number)
+            number = Messages::mobileNumber(to.tel2);
+        if (!number)
+            left << QStringLiteral("%1: cep telefonu yok").arg(to.name);
+        else if (!Messages::maySend(kind, to.consent))
+            left << QStringLiteral("%1: ileti izni yok").arg(to.name);
+        else {
+            sending << QStringLiteral("%1 (+%2)").arg(to.name, *number);
+            const QString text = to.text(kind);
+            planned.push_back({std::move(to), *number, text});
+        }
+    }
+    // Checked before anything is asked: the gateway is set and takes these requests.
+    for (const Planned& p : planned)
+        Messages::smsRequest(gateway, password, p.number, p.text);
+    const auto listed = [](const QStringList& lines) {
+        constexpr int kShown = 25;
+        QString text = lines.mid(0, kShown).join(QLatin1Char('\n'));
+        if (lines.size() > kShown)
+            text += QStringLiteral("\n… ve %1 müşteri daha").arg(lines.size() - kShown);
+        return text;
+    };
+    QString question = QStringLiteral("%1 SMS ile %2 müşteriye gönderilecek:\n%3")
+                           .arg(Messages::kindName(kind))
+                           .arg(planned.size())
+                           .arg(listed(sending));
+    if (!left.isEmpty())
+        question += QStringLiteral("\n\nGönderilmeyecek:\n%1").arg(listed(left));
+    Prompts& prompts = Prompts::instance();
+    if (planned.empty()) {
+        prompts.message(this, QStringLiteral("Toplu SMS"),
+                        question + QStringLiteral("\n\nGönderilecek müşteri yok."));
+        return;
+    }
+    if (prompts.question(this, QStringLiteral("Toplu SMS"),
+                         question + QStringLiteral("\n\nGönderilsin mi?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+
+    QProgressDialog progress(QStringLiteral("SMS gönderiliyor…"), QStringLiteral("Durdur"), 0,
+                             int(planned.size()), this);
+    progress.setObjectName(QStringLiteral("Progress1"));
+    progress.setWindowTitle(QStringLiteral("Toplu SMS"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    int sent = 0;
+    QStringList failed;
+    for (size_t k = 0; k < planned.size() && !progress.wasCanceled(); ++k) {
+        const Planned& p = planned[k];
+        progress.setLabelText(
+            QStringLiteral("%1 (%2/%3)").arg(p.to.name).arg(k + 1).arg(planned.size()));
+        progress.setValue(int(k));
+        // One refusal stops no other message; each is told at the end.
+        try {
+            Messages::sendSms(gateway, Messages::smsRequest(gateway, password, p.number, p.text));
+        } catch (const Error& e) {
+            failed << QStringLiteral("%1: %2").arg(p.to.name, e.message());
+            continue;
+        }
+        ++sent;
+        t->store().noteMessage(p.to.id, Messages::kSms, p.text);
+    }
+    progress.setValue(int(planned.size()));
+    const int stopped = int(planned.size()) - sent - int(failed.size());
+    QString result = QStringLiteral("%1 SMS gönderildi.").arg(sent);
+    if (stopped > 0)
+        result += QStringLiteral(" Durduruldu: %1 müşteriye gönderilmedi.").arg(stopped);
+    said_->say(result);
+    if (!failed.isEmpty())
+        throw Error(result + QStringLiteral(" Gönderilemeyen %1 müşteri:\n%2")
+                                 .arg(failed.size())
+                                 .arg(listed(failed)));
+    prompts.message(this, QStringLiteral("Toplu SMS"), result);
+}
+
 void CustomerList::goToCustomer() {
     const qint64 id = chosenStoredCustomer();
     if (id == 0)
@@ -221,6 +330,8 @@ void CustomerList::keyPressEvent(QKeyEvent* event) {
             printList();
         else if (focused == messageButton_)
             writeMessage();
+        else if (focused == allButton_)
+            sendToAll();
         else if (focused == closeButton_)
             reject();
         event->accept();

@@ -41,6 +41,10 @@ public:
     void printList();
     // "WhatsApp'tan Yaz": a message to the chosen customer, of the list's kind.
     void writeMessage();
+    // "Toplu SMS": the message of the list's kind by SMS to each customer the list sends to at
+    // once, after a list of them to confirm, with a progress bar; who is left out, and why, is
+    // said.
+    void sendToAll();
 
 protected:
     // `width` and `height` before scaling.
@@ -55,6 +59,8 @@ protected:
     virtual int nameColumn() const = 0;
     // The kind of message the list's customers are written.
     virtual Messages::Kind messageKind() const = 0;
+    // Whether "Toplu SMS" writes to the customer on row `row`.
+    virtual bool sentToAll(int row) const = 0;
     // The printed list's title.
     virtual QString printTitle() const { return windowTitle(); }
     // The entries changed: the table shows them anew, the first one current, above `foot`.
@@ -68,6 +74,7 @@ protected:
     QPushButton* goButton_;
     QPushButton* printButton_;
     QPushButton* messageButton_;
+    QPushButton* allButton_;
     QPushButton* closeButton_;
 
 private:

@@ -57,6 +57,8 @@ protected:
     std::pair<qint64, QString> customerAt(int row) const override;
     int nameColumn() const override { return 0; }
     Messages::Kind messageKind() const override { return Messages::Kind::DebtReminder; }
+    // Those who owe; not those the shop owes.
+    bool sentToAll(int row) const override { return entries_[size_t(row)].balance > 0; }
 
 private:
     void fill();

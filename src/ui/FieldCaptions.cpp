@@ -23,6 +23,7 @@ QString fieldCaption(const QString& field) {
         {QStringLiteral("Not4"), QStringLiteral("Not 4")},
         {QStringLiteral("Not5"), QStringLiteral("Not 5")},
         {QStringLiteral("Resim"), QStringLiteral("Resim")},
+        {QStringLiteral("Izin"), QStringLiteral("İleti İzni")},
     };
     return captions.value(field, field);
 }

@@ -6,6 +6,7 @@
 #include "controls/ReadOnlyTable.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/Outreach.h"
 #include "data/TableDef.h"
 #include "text/Errors.h"
 
@@ -27,6 +28,10 @@ QString whatHappened(const QString& what) {
         return QStringLiteral("silindi");
     if (what == QLatin1String(History::kRestored))
         return QStringLiteral("geri alındı");
+    if (what == QLatin1String(Outreach::kMessage))
+        return QStringLiteral("mesaj");
+    if (what == QLatin1String(Outreach::kConsent))
+        return QStringLiteral("ileti izni");
     return QStringLiteral("kaydedildi");
 }
 

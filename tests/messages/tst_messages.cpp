@@ -1,5 +1,6 @@
 // Reaching a customer: the numbers WhatsApp and SMS take, the click-to-chat link, the
 // templates, the consent rules, and the SMS gateway against a local HTTP server.
+#include "FakeGateway.h"
 #include "messages/CustomerMessage.h"
 #include "messages/MessageSettings.h"
 #include "messages/SmsGateway.h"
@@ -7,7 +8,6 @@
 
 #include <QFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -27,54 +27,6 @@ QString errorOf(const std::function<void()>& step) {
         return e.message();
     }
     return {};
-}
-
-// A local HTTP server answering each request with `answer` (none: it never answers), keeping
-// what it was sent.
-class Gateway : public QObject {
-public:
-    explicit Gateway(QByteArray answer) : answer_(std::move(answer)) {
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = server_.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                request += s->readAll();
-                const qsizetype head = request.indexOf("\r\n\r\n");
-                if (head < 0)
-                    return;
-                const QByteArray length = headerOf("Content-Length");
-                if (request.size() - head - 4 < length.toLongLong())
-                    return;
-                if (!answer_.isEmpty()) {
-                    s->write(answer_);
-                    s->disconnectFromHost();
-                }
-            });
-        });
-    }
-    QString url(const QString& rest) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(rest);
-    }
-    QByteArray headerOf(const QByteArray& name) const {
-        for (const QByteArray& line : request.split('\n'))
-            if (line.toLower().startsWith(name.toLower() + ':'))
-                return line.mid(name.size() + 1).trimmed();
-        return {};
-    }
-    QByteArray firstLine() const { return request.left(request.indexOf("\r\n")); }
-    QByteArray body() const { return request.mid(request.indexOf("\r\n\r\n") + 4); }
-
-    QByteArray request;
-
-private:
-    QTcpServer server_;
-    QByteArray answer_;
-};
-
-QByteArray httpAnswer(int status, const QByteArray& body) {
-    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\n" +
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-           body;
 }
 
 } // namespace
@@ -345,7 +297,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, success);
         QFETCH(QString, error);
-        Gateway server(answer);
+        FakeGateway server(answer);
         SmsGateway g;
         g.url = server.url("/sms?to={numara}&h={baslik}");
         g.method = "POST";

@@ -321,9 +321,11 @@ private slots:
             {"PopupMenu2",
              "Diğer komutlar",
              {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…",
-              "İçe Aktar…", "Birleştir…", "Geçmiş…", "Silinenler…", "Kalıcı Sil…"},
+              "İçe Aktar…", "Birleştir…", "Geçmiş…", "Silinenler…", "Kalıcı Sil…",
+              "WhatsApp'tan Yaz…", "İleti İzni…"},
              {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D", "Ctrl+Shift+I",
-              "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+L", "Ctrl+Shift+K"}},
+              "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+L", "Ctrl+Shift+K", "Ctrl+Shift+W",
+              "Ctrl+Shift+E"}},
             {"PopupMenu1", "Resim komutları", {"Resim Ekle", "Resim Sil", "Göster"}, {"", "", ""}},
         };
         for (const auto& m : menus) {

@@ -3,11 +3,15 @@
 // user sees, by id.
 #include "ListFixture.h"
 
+#include "../messages/FakeGateway.h"
+
 #include "data/Store.h"
+#include "messages/MessageSettings.h"
 #include "text/ActiveSettings.h"
 #include "text/Clock.h"
 #include "ui/ComingBirthdaysWindow.h"
 #include "ui/DebtorsWindow.h"
+#include "ui/HistoryWindow.h"
 #include "ui/MessageWindow.h"
 
 #include <QCheckBox>
@@ -15,6 +19,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QUrlQuery>
 
 using namespace ravik;
@@ -94,6 +99,29 @@ struct Writer {
         return w->result();
     }
 };
+
+// The gateway of the settings: the fake one at `url`.
+void useGateway(const QString& url) {
+    Messages::MessageSettings m = Messages::MessageSettings::load();
+    m.gateway.url = url;
+    m.gateway.method = "GET";
+    m.gateway.success = "^00";
+    m.save();
+}
+
+// Runs a list's command as its handler does; what it asked and showed, the errors as "error:"
+// and their text.
+QStringList run(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const Error& e) {
+        Prompts::instance().showError(e.message());
+    }
+    QStringList asked;
+    for (const Prompts::Asked& a : Prompts::instance().takeAsked())
+        asked << a.kind + ": " + a.text;
+    return asked;
+}
 
 QString textOf(const QUrl& url) {
     return QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded);
@@ -295,11 +323,93 @@ private slots:
         const auto kept = w.customers()->store().consent(idOf(w, "Berk Kaya"));
         QVERIFY(kept && kept->given);
         QCOMPARE(kept->how, QString("dükkânda sözlü"));
+        // The history tells it in words.
+        HistoryWindow history(&w, "Berk Kaya",
+                              w.customers()->store().history(idOf(w, "Berk Kaya")));
+        auto* lines = history.findChild<QTableWidget*>("ListView1");
+        QStringList first;
+        for (int c = 2; c < lines->columnCount(); ++c)
+            first << lines->item(0, c)->text();
+        QCOMPARE(first, QStringList({"ileti izni", "İleti İzni", "(boş)", "var (dükkânda sözlü)"}));
         show(w, "Ayşe Yılmaz");
         QCOMPARE(shown->text(), QString("İleti izni yok"));
         // The picture of the customer whose consent changed is still there.
         show(w, "Berk Kaya");
         QCOMPARE(w.customers()->fieldByName("Resim")->bytes(), bitmapBytes());
+    }
+
+    // "Toplu SMS" in Alacaklar: those who owe, after a list to confirm that names who is left
+    // out; one history line for each message the gateway took, none for one it refused.
+    void smsToAllDebtors_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("recorded");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("taken") << httpAnswer(200, "00 1234") << 1 << "";
+        QTest::newRow("refused") << httpAnswer(200, "30") << 0
+                                 << "0 SMS gönderildi. Gönderilemeyen 2 müşteri:\nAyşe Yılmaz: SMS "
+                                    "sağlayıcısı iletiyi almadı (HTTP 200): 30\nCem Şahin: SMS "
+                                    "sağlayıcısı iletiyi almadı (HTTP 200): 30.";
+    }
+    void smsToAllDebtors() {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, recorded);
+        QFETCH(QString, error);
+        UiTables tt;
+        addShop(tt);
+        // The shop owes her: no reminder.
+        tt.sql("Veri.db", {"INSERT INTO Veri (Isim, Tel1, Ucret, Alinan) VALUES ('Ece Su', "
+                           "'0536 777 66 55', 0, 40)"});
+        FakeGateway gateway(answer);
+        useGateway(gateway.url("/sms?to={numara}&m={mesaj}"));
+        OpenList<DebtorsWindow> w(tt);
+        w.mainWindow.showDebtors();
+        Prompts::instance().takeAsked();
+        Prompts::instance().queueAnswer(QMessageBox::Yes);
+        const QString question = "question: Borç hatırlatması SMS ile 2 müşteriye gönderilecek:\n"
+                                 "Ayşe Yılmaz (+905321112233)\nCem Şahin (+905332223344)\n\n"
+                                 "Gönderilmeyecek:\nBerk Kaya: cep telefonu yok\n\nGönderilsin mi?";
+        QCOMPARE(run([&] { w.list.sendToAll(); }),
+                 QStringList({question,
+                              error.isEmpty() ? "message: 2 SMS gönderildi." : "error: " + error}));
+        QCOMPARE(gateway.requests.size(), 2);
+        QVERIFY(FakeGateway::firstLineOf(gateway.requests[0])
+                    .startsWith("GET /sms?to=905321112233&m="));
+        QVERIFY(FakeGateway::firstLineOf(gateway.requests[1])
+                    .startsWith("GET /sms?to=905332223344&m="));
+        const QStringList ayse = messages(w.mainWindow, idOf(w.mainWindow, "Ayşe Yılmaz"));
+        QCOMPARE(ayse.size(), recorded);
+        if (recorded)
+            QVERIFY2(ayse[0].startsWith("SMS|Sayın Ayşe Yılmaz,") && ayse[0].contains("₺1.250,00"),
+                     qPrintable(ayse[0]));
+        QCOMPARE(messages(w.mainWindow, idOf(w.mainWindow, "Cem Şahin")).size(), recorded);
+        QCOMPARE(messages(w.mainWindow, idOf(w.mainWindow, "Ece Su")).size(), 0);
+    }
+
+    // "Toplu SMS" in Yaklaşan Doğum Günleri greets the birthdays of the day, only those who
+    // consented; answering "Hayır" sends nothing.
+    void smsGreetingsOfTheDay() {
+        UiTables tt;
+        addShop(tt);
+        FakeGateway gateway(httpAnswer(200, "00 1"));
+        useGateway(gateway.url("/sms?to={numara}&m={mesaj}"));
+        OpenList<ComingBirthdaysWindow> w(tt);
+        w.mainWindow.customers()->store().setConsent(
+            idOf(w.mainWindow, "Cem Şahin"), {true, QDateTime::currentDateTimeUtc(), "imzalı"});
+        w.mainWindow.showComingBirthdays();
+        Prompts::instance().takeAsked();
+        Prompts::instance().queueAnswer(QMessageBox::No);
+        const QString question =
+            "question: Doğum günü kutlaması SMS ile 1 müşteriye gönderilecek:\n"
+            "Cem Şahin (+905332223344)\n\nGönderilmeyecek:\nAyşe Yılmaz: "
+            "ileti izni yok\n\nGönderilsin mi?";
+        QCOMPARE(run([&] { w.list.sendToAll(); }), QStringList{question});
+        QCOMPARE(gateway.requests.size(), 0);
+        Prompts::instance().queueAnswer(QMessageBox::Yes);
+        QCOMPARE(run([&] { w.list.sendToAll(); }),
+                 QStringList({question, "message: 1 SMS gönderildi."}));
+        QCOMPARE(gateway.requests.size(), 1);
+        QCOMPARE(messages(w.mainWindow, idOf(w.mainWindow, "Cem Şahin")).size(), 1);
+        QCOMPARE(messages(w.mainWindow, idOf(w.mainWindow, "Ayşe Yılmaz")).size(), 0);
     }
 
 private:
