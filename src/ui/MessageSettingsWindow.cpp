@@ -66,9 +66,12 @@ MessageSettingsWindow::MessageSettingsWindow(QWidget* parent) : QDialog(parent) 
     auto* sms = new QWidget;
     auto* smsForm = new QFormLayout(sms);
     presetBox_ = named<QComboBox>(sms, "ComboBox1", QStringLiteral("Sağlayıcı"));
+    // The first choice sends no SMS at all: the gateway is not set.
+    presetBox_->addItem(QStringLiteral("SMS yok"));
     for (const Messages::SmsGateway& g : Messages::smsPresets())
         presetBox_->addItem(g.name);
-    presetBox_->setCurrentIndex(std::max(0, presetBox_->findText(kept.gateway.name)));
+    presetBox_->setCurrentIndex(
+        kept.gateway.isSet() ? std::max(0, presetBox_->findText(kept.gateway.name)) : 0);
     smsForm->addRow(QStringLiteral("&Sağlayıcı:"), presetBox_);
     urlBox_ = named<QLineEdit>(sms, "Edit2", QStringLiteral("Adres"));
     urlBox_->setText(kept.gateway.url);
@@ -122,7 +125,7 @@ MessageSettingsWindow::MessageSettingsWindow(QWidget* parent) : QDialog(parent) 
 }
 
 void MessageSettingsWindow::presetChosen() {
-    const Messages::SmsGateway g = Messages::smsPresets().value(presetBox_->currentIndex());
+    const Messages::SmsGateway g = Messages::smsPresets().value(presetBox_->currentIndex() - 1);
     urlBox_->setText(g.url);
     methodBox_->setCurrentText(g.method);
     typeBox_->setText(g.contentType);
