@@ -51,6 +51,14 @@ void MainWindow::buildMessageControls(QWidget* page, const WindowScale& s) {
     connect(consent, &QPushButton::clicked, this, &MainWindow::editConsent);
     for (QWidget* w : std::initializer_list<QWidget*>{write, consentLabel_, consent})
         growing_.add(w, {1, 0, 0.5, 0});
+    // As the tool bar's, the buttons take no focus, so that Tab keeps to the customer's boxes:
+    // each has a key of its own.
+    for (QPushButton* b : {write, consent}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleDescription(
+            QStringLiteral("Kısayol: %1")
+                .arg(b == write ? QStringLiteral("Ctrl+Shift+W") : QStringLiteral("Ctrl+Shift+E")));
+    }
 
     consentFollower_ = std::make_unique<ConsentFollower>([this] { showConsent(); });
     customerSource_->addLink(consentFollower_.get());

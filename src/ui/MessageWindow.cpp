@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace ravik {
 
 using Messages::Kind;
@@ -150,6 +152,11 @@ void MessageWindow::kindChosen() {
 
 void MessageWindow::checkSendable() const {
     Messages::checkConsent(kind(), to_.consent, to_.name);
+    // As shown: a balance that rounds to 0,00 is none.
+    const double cents = std::pow(10.0, activeFormat().currencyDecimals);
+    if (kind() == Kind::DebtReminder && std::round(to_.balance * cents) <= 0)
+        throw Error(QStringLiteral("%1 borçlu değil (kalan %2): borç hatırlatması gönderilmez")
+                        .arg(quotedStr(to_.name), formatCurrency(to_.balance, activeFormat())));
     if (textBox_->toPlainText().trimmed().isEmpty())
         throw Error(QStringLiteral("Mesaj boş"));
 }

@@ -167,6 +167,9 @@ private slots:
         QTest::newRow("+90 number")
             << "Cem Şahin" << debt << false << "https://wa.me/905332223344?text="
             << "";
+        QTest::newRow("debt reminder to one who owes nothing")
+            << "Deniz Ak" << debt << false << ""
+            << "'Deniz Ak' borçlu değil (kalan ₺0,00): borç hatırlatması gönderilmez.";
         QTest::newRow("landline only")
             << "Berk Kaya" << debt << false << ""
             << "'Berk Kaya' için cep telefonu yok: 0216 333 44 55 bir cep numarası (05xx) değil.";
