@@ -90,6 +90,8 @@ qint64 copyRows(const CardFolder& source, const CardFolder& target, const TableD
             }
             written.push_back(digest(def, row));
         });
+        if (!def.historyTable.isEmpty())
+            to->copySidesFrom(*from);
         to->commitBatch(lastId);
     } catch (...) {
         to->rollbackBatch();

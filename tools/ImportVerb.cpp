@@ -86,7 +86,7 @@ int importContacts(const QString& file, const QString& dir, bool dryRun, bool wi
         return 0;
     }
     out.flush();
-    const int added = writeImport(plan, *store, def, withKnown);
+    const int added = writeImport(plan, *store, def, withKnown, QFileInfo(file).fileName());
     out << "Added " << added << " customers to " << QFileInfo(dir).absoluteFilePath() << ".\n";
     return 0;
 }

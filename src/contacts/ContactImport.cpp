@@ -10,6 +10,9 @@
 #include "text/Conversions.h"
 #include "text/Errors.h"
 
+#include <QDateTime>
+#include <QScopeGuard>
+
 #include <QHash>
 
 #include <string>
@@ -152,7 +155,8 @@ RowValues cardRow(const Contact& c, const TableDef& def, QStringList& remarks) {
     return row;
 }
 
-int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool withKnown) {
+int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool withKnown,
+                const QString& source) {
     Q_UNUSED(def);
     std::vector<const RowValues*> rows;
     for (const ImportPlan::Entry& e : plan.entries)
@@ -160,6 +164,11 @@ int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool 
             rows.push_back(&e.card);
     if (rows.empty())
         return 0;
+    store.setBatchHistory(
+        History::kImported,
+        QStringLiteral("%1, %2").arg(
+            source, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
+    const auto plain = qScopeGuard([&] { store.setBatchHistory(nullptr); });
     store.beginBatch();
     try {
         for (const RowValues* row : rows)

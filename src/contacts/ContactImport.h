@@ -45,7 +45,9 @@ ImportPlan planImport(ContactFile file, Store& store, const TableDef& def);
 RowValues cardRow(const Contact& c, const TableDef& def, QStringList& remarks);
 
 // Writes the new customers, and with `withKnown` those that look known too, in one
-// transaction: all or none. Returns how many were written.
-int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool withKnown);
+// transaction: all or none. Each one's history names the run: the file `source` and the time.
+// Returns how many were written.
+int writeImport(const ImportPlan& plan, Store& store, const TableDef& def, bool withKnown,
+                const QString& source);
 
 } // namespace ravik

@@ -22,6 +22,23 @@ inline constexpr char kSaved[] = "kaydetme";
 inline constexpr char kAdded[] = "ekleme";
 inline constexpr char kDeleted[] = "silme";
 inline constexpr char kRestored[] = "geri alma";
+// Two cards made one: the card kept, saved, and the other, deleted.
+inline constexpr char kMerged[] = "birleştirme";
+// A customer brought in from a phone's or a spreadsheet's file, and taken out again when the
+// import is undone.
+inline constexpr char kImported[] = "içe aktarma";
+inline constexpr char kImportUndone[] = "aktarma geri alma";
+
+// One import run, as its customers' history tells it.
+struct ImportRun {
+    QString name; // the file and the time
+    int customers = 0;
+};
+// What undoing a run did: the customers taken out (into the trash), and those left because
+// they were changed since, or deleted already.
+struct ImportUndone {
+    int removed = 0, changed = 0, gone = 0;
+};
 
 // One field's change, as kept: texts, a picture by its size and digest.
 struct Change {

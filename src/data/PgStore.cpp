@@ -24,6 +24,9 @@ QByteArray quoteId(const QString& name) {
     return '"' + name.toUtf8().replace('"', "\"\"") + '"';
 }
 
+// The server's own type numbers (pg_type), fixed for its built-in types.
+constexpr unsigned kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kFloat8Oid = 701;
+
 constexpr int kReadAheadRows = 64;
 // Whole rows, pictures in them, a slice at a time.
 constexpr int kWholeFetchRows = 500;
@@ -138,6 +141,29 @@ public:
         return n;
     }
     int changed() const { return QByteArray(PQcmdTuples(r_)).toInt(); }
+    // A value of a text result as its kind: a number, bytes, a text; null for none.
+    QVariant value(int row, int col) const {
+        if (isNull(row, col))
+            return {};
+        const std::string_view t = text(row, col);
+        switch (PQftype(r_, col)) {
+        case kInt8Oid:
+        case kInt4Oid:
+            return number(row, col);
+        case kFloat8Oid:
+            return QByteArray(t.data(), qsizetype(t.size())).toDouble();
+        case kByteaOid: {
+            size_t length = 0;
+            unsigned char* bytes =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(t.data()), &length);
+            const QByteArray decoded(reinterpret_cast<const char*>(bytes), qsizetype(length));
+            PQfreemem(bytes);
+            return decoded;
+        }
+        default:
+            return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        }
+    }
 
 private:
     pg_result* r_;
@@ -252,12 +278,8 @@ void PgStore::sideQuery(const QString& sql, const QVariantList& params,
     QVariantList values;
     for (int i = 0; i < r.rows(); ++i) {
         values.clear();
-        for (int c = 0; c < r.columns(); ++c) {
-            const std::string_view t = r.text(i, c);
-            values.append(r.isNull(i, c)
-                              ? QVariant()
-                              : QVariant(QString::fromUtf8(t.data(), qsizetype(t.size()))));
-        }
+        for (int c = 0; c < r.columns(); ++c)
+            values.append(r.value(i, c));
         row(values);
     }
 }
@@ -839,8 +861,8 @@ qint64 PgStore::insertRow(const RowValues& row) {
     return id;
 }
 
-void PgStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
-                        const RowValues& base) {
+void PgStore::updateWithin(qint64 id, const RowValues& row, const QList<bool>& changed,
+                           const RowValues& base, const char* what) {
     QList<QByteArray> sets, params;
     QList<bool> binary;
     for (int i = 0; i < def_.fields.size(); ++i) {
@@ -859,45 +881,39 @@ void PgStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& chan
                            " = $" + QByteArray::number(params.size());
     const QString where = def_.sqlTable();
     // Other seats may have changed or deleted the row: locked, then compared.
-    inTransaction([&] {
-        const std::optional<RowValues> now = readOne(id, true);
-        if (!now)
-            fail(goneReason(where));
-        if (now->stamp != base.stamp)
+    const std::optional<RowValues> now = readOne(id, true);
+    if (!now)
+        fail(goneReason(where));
+    if (now->stamp != base.stamp)
+        fail(changedReason(where, true));
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        if (def_.fields[i].kind != FieldKind::Graphic || columnOf_[i] < 0 || base[i].value.isNull())
+            continue;
+        if (readBlob(id, i).value_or(QByteArray()) != base[i].value.toByteArray())
             fail(changedReason(where, true));
-        for (int i = 0; i < def_.fields.size(); ++i) {
-            if (def_.fields[i].kind != FieldKind::Graphic || columnOf_[i] < 0 ||
-                base[i].value.isNull())
-                continue;
-            if (readBlob(id, i).value_or(QByteArray()) != base[i].value.toByteArray())
-                fail(changedReason(where, true));
-        }
-        if (run(sql, params, binary).changed() != 1)
-            fail(goneReason(where));
-        RowValues was = base, is = row;
-        decodeTexts(def_, was);
-        decodeTexts(def_, is);
-        recordHistory(id, History::kSaved, History::changes(def_, &was, &is, &changed));
-    });
+    }
+    if (run(sql, params, binary).changed() != 1)
+        fail(goneReason(where));
+    RowValues was = base, is = row;
+    decodeTexts(def_, was);
+    decodeTexts(def_, is);
+    recordHistory(id, what, History::changes(def_, &was, &is, &changed));
 }
 
-bool PgStore::deleteRow(qint64 id, const QByteArray& stamp) {
-    bool deleted = false;
-    inTransaction([&] {
-        const std::optional<RowValues> now = readOne(id, true);
-        if (!now)
-            return;
-        if (now->stamp != stamp)
-            fail(changedReason(def_.sqlTable(), false));
-        // What the customer held goes into the history, pictures by their digest.
-        const RowValues was = rowForHistory(def_, id, *now);
-        keepInTrash(id);
-        deleted =
-            run("DELETE FROM " + table_ + " WHERE " + key_ + " = $1", {QByteArray::number(id)})
-                .changed() == 1;
-        if (deleted)
-            recordHistory(id, History::kDeleted, History::changes(def_, &was, nullptr));
-    });
+bool PgStore::deleteWithin(qint64 id, const QByteArray& stamp, const char* what) {
+    const std::optional<RowValues> now = readOne(id, true);
+    if (!now)
+        return false;
+    if (now->stamp != stamp)
+        fail(changedReason(def_.sqlTable(), false));
+    // What the customer held goes into the history, pictures by their digest.
+    const RowValues was = rowForHistory(def_, id, *now);
+    keepInTrash(id);
+    const bool deleted =
+        run("DELETE FROM " + table_ + " WHERE " + key_ + " = $1", {QByteArray::number(id)})
+            .changed() == 1;
+    if (deleted)
+        recordHistory(id, what, History::changes(def_, &was, nullptr));
     return deleted;
 }
 
@@ -971,14 +987,16 @@ void PgStore::appendBatchRow(const RowValues& row) {
     const auto key = std::find_if(batchFields_.begin(), batchFields_.end(), [this](int i) {
         return def_.fields[i].kind == FieldKind::AutoInc;
     });
+    qint64 id = key != batchFields_.end() ? row[*key].value.toLongLong() : 0;
     if (key != batchFields_.end() && row[*key].value.isNull()) {
-        RowValues numbered = row;
-        numbered[*key].value = run("SELECT nextval(pg_get_serial_sequence($1, $2))",
-                                   {table_, def_.fields[*key].name.toUtf8()})
-                                   .number(0, 0);
-        params[key - batchFields_.begin()] = QByteArray::number(numbered[*key].value.toLongLong());
+        id = run("SELECT nextval(pg_get_serial_sequence($1, $2))",
+                 {table_, def_.fields[*key].name.toUtf8()})
+                 .number(0, 0);
+        params[key - batchFields_.begin()] = QByteArray::number(id);
     }
     run(batchSql_, params, binary);
+    if (id > 0)
+        noteBatchRow(id, row);
 }
 
 void PgStore::commitBatch(qint64 lastId) {

@@ -950,8 +950,8 @@ qint64 SqliteStore::insertRow(const RowValues& row) {
     return id;
 }
 
-void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
-                            const RowValues& base) {
+void SqliteStore::updateWithin(qint64 id, const RowValues& row, const QList<bool>& changed,
+                               const RowValues& base, const char* what) {
     QStringList sets;
     QList<int> fields;
     for (int i = 0; i < def_.fields.size(); ++i) {
@@ -969,49 +969,43 @@ void SqliteStore::updateRow(qint64 id, const RowValues& row, const QList<bool>& 
                             .arg(fields.size() + 1);
     // The tables are shared: another program may have changed or deleted the row, or, in a
     // table that numbers anew, given its id to another customer.
-    inWriteTransaction([&] {
-        const std::optional<RowValues> now = readOne(id);
-        if (!now)
-            failGone();
-        if (now->stamp != base.stamp)
+    const std::optional<RowValues> now = readOne(id);
+    if (!now)
+        failGone();
+    if (now->stamp != base.stamp)
+        failChanged(true);
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        if (def_.fields[i].kind != FieldKind::Graphic || columnOf_[i] < 0 || base[i].value.isNull())
+            continue;
+        if (readBlob(id, i).value_or(QByteArray()) != base[i].value.toByteArray())
             failChanged(true);
-        for (int i = 0; i < def_.fields.size(); ++i) {
-            if (def_.fields[i].kind != FieldKind::Graphic || columnOf_[i] < 0 ||
-                base[i].value.isNull())
-                continue;
-            if (readBlob(id, i).value_or(QByteArray()) != base[i].value.toByteArray())
-                failChanged(true);
-        }
-        sqlite3_stmt* st = prepare(sql);
-        bindFields(st, row, fields);
-        sqlite3_bind_int64(st, int(fields.size()) + 1, id);
-        if (exec(st) != 1)
-            failGone();
-        RowValues was = base, is = row;
-        decodeTexts(def_, was);
-        decodeTexts(def_, is);
-        recordHistory(id, History::kSaved, History::changes(def_, &was, &is, &changed));
-    });
+    }
+    sqlite3_stmt* st = prepare(sql);
+    bindFields(st, row, fields);
+    sqlite3_bind_int64(st, int(fields.size()) + 1, id);
+    if (exec(st) != 1)
+        failGone();
+    RowValues was = base, is = row;
+    decodeTexts(def_, was);
+    decodeTexts(def_, is);
+    recordHistory(id, what, History::changes(def_, &was, &is, &changed));
 }
 
-bool SqliteStore::deleteRow(qint64 id, const QByteArray& stamp) {
-    bool deleted = false;
-    inWriteTransaction([&] {
-        const std::optional<RowValues> now = readOne(id);
-        if (!now)
-            return;
-        if (now->stamp != stamp)
-            failChanged(false);
-        // What the customer held goes into the history, pictures by their digest.
-        const RowValues was = rowForHistory(def_, id, *now);
-        keepInTrash(id);
-        sqlite3_stmt* st = prepare(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
-        sqlite3_bind_int64(st, 1, id);
-        deleted = exec(st) == 1;
-        if (deleted)
-            recordHistory(id, History::kDeleted, History::changes(def_, &was, nullptr));
-    });
+bool SqliteStore::deleteWithin(qint64 id, const QByteArray& stamp, const char* what) {
+    const std::optional<RowValues> now = readOne(id);
+    if (!now)
+        return false;
+    if (now->stamp != stamp)
+        failChanged(false);
+    // What the customer held goes into the history, pictures by their digest.
+    const RowValues was = rowForHistory(def_, id, *now);
+    keepInTrash(id);
+    sqlite3_stmt* st =
+        prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(def_.sqlTable())));
+    sqlite3_bind_int64(st, 1, id);
+    const bool deleted = exec(st) == 1;
+    if (deleted)
+        recordHistory(id, what, History::changes(def_, &was, nullptr));
     return deleted;
 }
 
@@ -1039,6 +1033,7 @@ void SqliteStore::appendBatchRow(const RowValues& row) {
     sqlite3_reset(batchStmt_);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path_, reason(rc)));
+    noteBatchRow(sqlite3_last_insert_rowid(db_), row);
 }
 
 void SqliteStore::commitBatch(qint64 lastId) {

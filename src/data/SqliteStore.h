@@ -46,11 +46,8 @@ public:
         std::span<const int> fields, std::span<const qint64> ids,
         const std::function<void(size_t k, std::span<const std::string_view> texts)>& row) override;
     qint64 insertRow(const RowValues& row) override;
-    void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
-                   const RowValues& base) override;
-    bool deleteRow(qint64 id, const QByteArray& stamp) override;
-    // SQLite's data_version: other connections' commits only.
     std::vector<History::Line> history(qint64 id) override;
+    // SQLite's data_version: other connections' commits only.
     qint64 dataVersion() override;
 
     // Whether the file has the list index (see TableDef::listIndex).
@@ -89,6 +86,9 @@ private:
     void prepareSideTables();
     void recordHistory(qint64 id, const char* what,
                        const std::vector<History::Change>& changes) override;
+    void updateWithin(qint64 id, const RowValues& row, const QList<bool>& changed,
+                      const RowValues& base, const char* what) override;
+    bool deleteWithin(qint64 id, const QByteArray& stamp, const char* what) override;
     int sideExec(const QString& sql, const QVariantList& params) override;
     void sideQuery(const QString& sql, const QVariantList& params,
                    const std::function<void(const QVariantList& row)>& row) override;

@@ -15,6 +15,44 @@ QVariant Store::decodeText(FieldKind kind, const char* utf8, int bytes) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+void Store::updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
+                      const RowValues& base) {
+    inWrite([&] { updateWithin(id, row, changed, base, History::kSaved); });
+}
+
+bool Store::deleteRow(qint64 id, const QByteArray& stamp) {
+    bool deleted = false;
+    inWrite([&] { deleted = deleteWithin(id, stamp, History::kDeleted); });
+    return deleted;
+}
+
+void Store::mergeRows(qint64 kept, const RowValues& row, const QList<bool>& changed,
+                      const RowValues& base, qint64 other, const QByteArray& otherStamp) {
+    inWrite([&] {
+        updateWithin(kept, row, changed, base, History::kMerged);
+        if (!deleteWithin(other, otherStamp, History::kMerged))
+            failWith(goneReason(definition().sqlTable()));
+        // Each card's history names the other, for the one who undoes it.
+        recordHistory(kept, History::kMerged, {{QStringLiteral("Birlesen"), {}, other}});
+        recordHistory(other, History::kMerged, {{QStringLiteral("Birlesen"), {}, kept}});
+    });
+}
+
+void Store::setBatchHistory(const char* what, const QString& run) {
+    batchWhat_ = what;
+    batchRun_ = run;
+}
+
+void Store::noteBatchRow(qint64 id, const RowValues& row) {
+    if (!batchWhat_)
+        return;
+    RowValues added = row;
+    decodeTexts(definition(), added);
+    std::vector<History::Change> lines = History::changes(definition(), nullptr, &added);
+    lines.push_back({QStringLiteral("Aktarma"), {}, batchRun_});
+    recordHistory(id, batchWhat_, lines);
+}
+
 QString Store::quotedName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');

@@ -99,10 +99,15 @@ public:
     virtual qint64 insertRow(const RowValues& row) = 0;
     // Writes the changed fields of a row that `base` (from readForEdit) was read from. Throws,
     // writing nothing, when the row is gone or another program changed it since.
-    virtual void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
-                           const RowValues& base) = 0;
+    void updateRow(qint64 id, const RowValues& row, const QList<bool>& changed,
+                   const RowValues& base);
     // False when the row was already gone; throws when it no longer holds what `stamp` says.
-    virtual bool deleteRow(qint64 id, const QByteArray& stamp) = 0;
+    bool deleteRow(qint64 id, const QByteArray& stamp);
+    // Two cards of one customer made one, in one transaction: row `kept` saved as updateRow
+    // saves it, row `other` deleted (into the trash) as deleteRow deletes it; refused, writing
+    // nothing, when either changed since it was read or is gone.
+    void mergeRows(qint64 kept, const RowValues& row, const QList<bool>& changed,
+                   const RowValues& base, qint64 other, const QByteArray& otherStamp);
 
     // The history of customer `id` (see History.h), newest first; empty when none is kept.
     virtual std::vector<History::Line> history(qint64 id) = 0;
@@ -122,6 +127,12 @@ public:
     void erase(qint64 id, const QString& reason, const std::optional<QByteArray>& stamp);
     // The erasure log, oldest first.
     std::vector<Trash::Erasure> erasures();
+    // The import runs the history tells of, newest first.
+    std::vector<History::ImportRun> importRuns();
+    // Undoes import run `run` in one transaction: each customer it made goes into the trash,
+    // unless it was changed since (any line after the import's in its history) or is gone.
+    History::ImportUndone undoImport(const QString& run);
+
     // A message to customer `id`, sent or opened: one line of its history (Outreach::kMessage),
     // the channel as the field and the text as the value after. Its own transaction.
     void noteMessage(qint64 id, const QString& channel, const QString& text);
@@ -144,6 +155,14 @@ public:
     // Commits; the next number the storage gives an Id is above `lastId` too.
     virtual void commitBatch(qint64 lastId = 0) = 0;
     virtual void rollbackBatch() = 0;
+    // Inside a batch of a copy: the history, the trash, the erasure log and the consents of
+    // `source` (a card file of the same customers, their Ids kept) into this one's, which are
+    // empty; their lines in the same order. Returns the lines copied.
+    qint64 copySidesFrom(Store& source);
+    // What each row of the batches that follow writes to the history: `what` and its fields,
+    // with the run's name as the field "Aktarma"; none (a copy, which brings its own history)
+    // when `what` is null, as it is at first.
+    void setBatchHistory(const char* what, const QString& run = {});
 
     // Whether the table has the index the list is read through, and adding it to a table made
     // without it.
@@ -172,6 +191,10 @@ protected:
     virtual int sideExec(const QString& sql, const QVariantList& params) = 0;
     virtual void sideQuery(const QString& sql, const QVariantList& params,
                            const std::function<void(const QVariantList& row)>& row) = 0;
+    // A save and a deletion inside a transaction, their history lines telling `what`.
+    virtual void updateWithin(qint64 id, const RowValues& row, const QList<bool>& changed,
+                              const RowValues& base, const char* what) = 0;
+    virtual bool deleteWithin(qint64 id, const QByteArray& stamp, const char* what) = 0;
     // Runs `write` as one transaction, rolled back when it throws.
     virtual void inWrite(const std::function<void()>& write) = 0;
     // Row `id` as stored now, kept from other writers until the transaction ends.
@@ -184,6 +207,10 @@ protected:
     // Writes what a write did to customer `id`, inside its transaction.
     virtual void recordHistory(qint64 id, const char* what,
                                const std::vector<History::Change>& changes) = 0;
+    // Inside a batch, row `id` just written: its history lines, when the batch writes any.
+    void noteBatchRow(qint64 id, const RowValues& row);
+    const char* batchWhat_ = nullptr;
+    QString batchRun_;
     // Inside a delete's transaction, before the row goes: keeps it whole in the trash.
     void keepInTrash(qint64 id);
     // Inside a transaction: customer `id` gone from the table, the trash, the history and the

@@ -192,4 +192,95 @@ int Store::applyErasures(const std::vector<Trash::Erasure>& log) {
     return found;
 }
 
+std::vector<History::ImportRun> Store::importRuns() {
+    std::vector<History::ImportRun> runs;
+    if (!keepsTrash_)
+        return runs;
+    sideQuery(QStringLiteral("SELECT \"Yeni\", count(*) FROM %1 WHERE \"Islem\" = $1 AND \"Alan\" "
+                             "= 'Aktarma' GROUP BY \"Yeni\" ORDER BY max(\"Id\") DESC")
+                  .arg(quotedName(definition().historyTable)),
+              {QString::fromUtf8(History::kImported)}, [&](const QVariantList& row) {
+                  runs.push_back({row[0].toString(), int(row[1].toLongLong())});
+              });
+    return runs;
+}
+
+History::ImportUndone Store::undoImport(const QString& run) {
+    History::ImportUndone done;
+    if (!keepsTrash_)
+        return done;
+    const QString history = quotedName(definition().historyTable);
+    inWrite([&] {
+        // Each customer of the run with its import's last line, and the last line of all.
+        std::vector<std::pair<qint64, bool>> made;
+        sideQuery(QStringLiteral("SELECT a.\"MusteriId\", a.\"Id\" = (SELECT max(b.\"Id\") FROM "
+                                 "%1 b WHERE b.\"MusteriId\" = a.\"MusteriId\") FROM %1 a WHERE "
+                                 "a.\"Islem\" = $1 AND a.\"Alan\" = 'Aktarma' AND a.\"Yeni\" = $2 "
+                                 "ORDER BY a.\"MusteriId\"")
+                      .arg(history),
+                  {QString::fromUtf8(History::kImported), run}, [&](const QVariantList& row) {
+                      const QString last = row[1].toString();
+                      made.emplace_back(row[0].toLongLong(),
+                                        last == QLatin1String("1") || last == QLatin1String("t") ||
+                                            last == QLatin1String("true"));
+                  });
+        for (const auto& [id, untouched] : made) {
+            const std::optional<RowValues> row = readLocked(id);
+            if (!row)
+                ++done.gone;
+            else if (!untouched)
+                ++done.changed;
+            else if (deleteWithin(id, row->stamp, History::kImportUndone))
+                ++done.removed;
+        }
+    });
+    return done;
+}
+
+qint64 Store::copySidesFrom(Store& source) {
+    const TableDef& def = definition();
+    const QString fields = storedColumns(def);
+    const struct {
+        QString table, columns;
+        bool there;
+    } sides[] = {
+        {def.historyTable,
+         QStringLiteral("\"Zaman\", \"Kasa\", \"MusteriId\", \"Islem\", \"Alan\", \"Eski\", "
+                        "\"Yeni\""),
+         source.keepsTrash_},
+        {def.trashTable,
+         QStringLiteral("\"SilinenId\", \"SilinmeZamani\", \"SilenKasa\", ") + fields,
+         source.keepsTrash_},
+        {def.erasureTable, QStringLiteral("\"MusteriId\", \"Zaman\", \"Kasa\", \"Sebep\""),
+         source.keepsTrash_},
+        {def.consentTable, QStringLiteral("\"MusteriId\", \"Izin\", \"Zaman\", \"Nasil\""),
+         source.keepsConsent_},
+    };
+    if (!keepsTrash_ || !keepsConsent_)
+        failWith(QStringLiteral("Tabloya yazılamıyor: geçmiş ve silinenler kopyalanamadı"));
+    qint64 copied = 0;
+    for (const auto& side : sides) {
+        if (side.table.isEmpty() || !side.there)
+            continue;
+        const int n = int(side.columns.count(QLatin1Char(',')) + 1);
+        QStringList places;
+        for (int i = 1; i <= n; ++i)
+            places << QStringLiteral("$%1").arg(i);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quotedName(side.table), side.columns,
+                                        places.join(QLatin1String(", ")));
+        // Lines numbered by the table itself keep their order.
+        source.sideQuery(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                             .arg(side.columns, quotedName(side.table),
+                                  side.table == def.trashTable || side.table == def.consentTable
+                                      ? QStringLiteral("1")
+                                      : QStringLiteral("\"Id\"")),
+                         {}, [&](const QVariantList& row) {
+                             sideExec(insert, row);
+                             ++copied;
+                         });
+    }
+    return copied;
+}
+
 } // namespace ravik

@@ -95,6 +95,8 @@ public:
     // Customers from a phone's address book or a spreadsheet: the file, its preview, then all
     // of them in one go.
     void importCustomers();
+    // An import run taken back: its customers into the trash, those changed since left.
+    void undoImport();
     // The current customer and one entered twice made one card: which one, then which of the
     // values that differ stay; the other card is deleted.
     void mergeCustomers();

@@ -249,10 +249,48 @@ void MainWindow::importCustomers() {
         this);
     if (Prompts::instance().runModal(&preview) != QDialog::Accepted)
         return;
-    const int added = writeImport(preview.plan(), *store, def, preview.withKnown());
+    const int added =
+        writeImport(preview.plan(), *store, def, preview.withKnown(), QFileInfo(path).fileName());
     store->close();
     customers_->refresh();
     say(QStringLiteral("%1 müşteri içe aktarıldı.").arg(added));
+}
+
+void MainWindow::undoImport() {
+    customers_->checkBrowseMode();
+    const QString caption = QStringLiteral("İçe Aktarmayı Geri Al");
+    const std::unique_ptr<Store> store = openOwnStore();
+    const std::vector<History::ImportRun> runs = store->importRuns();
+    if (runs.empty()) {
+        say(QStringLiteral("Geri alınacak bir içe aktarma yok."));
+        return;
+    }
+    QStringList items;
+    for (const History::ImportRun& r : runs)
+        items << QStringLiteral("%1 (%2 müşteri)").arg(r.name).arg(r.customers);
+    Prompts& prompts = Prompts::instance();
+    const int chosen = prompts.choose(
+        this, caption, QStringLiteral("Hangi içe aktarma geri alınsın? (en yenisi başta)"), items);
+    if (chosen < 0)
+        return;
+    const History::ImportRun& run = runs[size_t(chosen)];
+    if (prompts.question(this, caption,
+                         QStringLiteral("%1 ile gelen müşteriler Silinenler'e konacak; o zamandan "
+                                        "beri değiştirilenler kalır. Devam edilsin mi?")
+                             .arg(run.name),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const History::ImportUndone done = store->undoImport(run.name);
+    store->close();
+    customers_->refresh();
+    QString told = QStringLiteral("%1 müşteri Silinenler'e kondu.").arg(done.removed);
+    if (done.changed > 0)
+        told += QStringLiteral(" %1 müşteri o zamandan beri değiştirildiği için bırakıldı.")
+                    .arg(done.changed);
+    if (done.gone > 0)
+        told += QStringLiteral(" %1 müşteri zaten silinmişti.").arg(done.gone);
+    prompts.message(this, caption, told);
+    say(told);
 }
 
 void MainWindow::mergeCustomers() {
@@ -294,31 +332,32 @@ void MainWindow::mergeCustomers() {
     MergeDialog dialog(name, other.name, fields, this);
     if (Prompts::instance().runModal(&dialog) != QDialog::Accepted)
         return;
-    // Both cards as they were shown, or nothing is written: a change made at another counter
-    // meanwhile is not overwritten by a choice made without it.
-    for (const auto& [who, shownRow] : {std::pair{id, &keptRow}, std::pair{other.id, &otherRow}}) {
-        const auto now = store->readForEdit(who);
-        if (!now || now->stamp != (*shownRow)->stamp)
-            throw Error(QStringLiteral("Birleştirilemedi: %1 bu arada başka bir kasada ya da "
-                                       "başka bir programda değişti; hiçbir şey değişmedi")
-                            .arg(quotedStr(who == id ? name : other.name)));
+    RowValues merged = *keptRow;
+    QList<bool> changed(def.fields.size(), false);
+    for (const MergedField& f : fields) {
+        Slot& s = merged[f.index];
+        s.value = f.value();
+        s.rawAt = -1;
+        s.blobPending = false;
+        changed[f.index] = true;
     }
-    customers_->edit();
+    // One transaction, refused when either card changed since it was shown: a change made at
+    // another counter meanwhile is not overwritten by a choice made without it. The other card
+    // goes into the trash, so the merge can be undone.
     try {
-        for (const MergedField& f : fields) {
-            Field* field = customers_->field(f.index);
-            if (def.fields[f.index].kind == FieldKind::Graphic)
-                field->setBytes(f.value().toByteArray());
-            else
-                field->setValue(f.value());
+        store->mergeRows(id, merged, changed, *keptRow, other.id, otherRow->stamp);
+    } catch (const Error&) {
+        // Which of the two it was, in the shop's words.
+        for (const auto& [who, shownRow] :
+             {std::pair{id, &keptRow}, std::pair{other.id, &otherRow}}) {
+            const auto now = store->readForEdit(who);
+            if (!now || now->stamp != (*shownRow)->stamp)
+                throw Error(QStringLiteral("Birleştirilemedi: %1 bu arada başka bir kasada ya da "
+                                           "başka bir programda değişti; hiçbir şey değişmedi")
+                                .arg(quotedStr(who == id ? name : other.name)));
         }
-        customers_->post();
-    } catch (...) {
-        customers_->cancel();
         throw;
     }
-    // The merged card first, then the other goes: a failure between leaves both, nothing lost.
-    store->deleteRow(other.id, otherRow->stamp);
     store->close();
     customers_->refresh();
     say(QStringLiteral("%1 ile birleştirildi; öteki kart silindi.").arg(quotedStr(other.name)));

@@ -125,6 +125,8 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &MainWindow::exportCustomers},
         {"IceAktar1", QStringLiteral("İçe Aktar…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
          &MainWindow::importCustomers},
+        {"AktarmaGeriAl1", QStringLiteral("İçe Aktarmayı Geri Al…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), &MainWindow::undoImport},
         {"Birlestir1", QStringLiteral("Birleştir…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
          &MainWindow::mergeCustomers},
         {"Gecmis2", QStringLiteral("Geçmiş…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),

@@ -307,7 +307,9 @@ private slots:
         files.sql({"INSERT INTO \"Veri\" (\"Id\", \"Isim\", \"Tel1\", \"DogumGunu\", \"Ucret\") "
                    "VALUES (3, 'Ayşe Işık', '0532 111', '29.02.1980', 150.5)",
                    "INSERT INTO \"Veri\" (\"Id\", \"Isim\", \"Adres\") VALUES (40, 'Berk', "
-                   "'Çarşı\nİzmir')"});
+                   "'Çarşı\nİzmir')",
+                   "INSERT INTO \"Veri\" (\"Id\", \"Isim\", \"Resim\") VALUES (5, 'Silinen', "
+                   "x'424d00ff')"});
         {
             auto t = files.seat();
             t->last();
@@ -315,6 +317,33 @@ private slots:
             t->fieldByName("Resim")->setBytes(picture);
             t->post();
         }
+        // What is kept beside the customers travels with them: the history, the trash, the
+        // erasure log, the consents.
+        const auto sides = [](const QString& dir) {
+            const CardFolder folder = CardFolder::of(dir);
+            auto store = folder.store(customerTableDef());
+            store->open(folder.location(customerTableDef()));
+            QStringList told;
+            for (const History::Line& l : store->history(40))
+                told << l.what + "|" + l.field + "|" + l.after.toString();
+            for (const Trash::Entry& e : store->trash())
+                told << QString::number(e.id) + "|" + e.name + "|" + e.counter;
+            for (const Trash::Erasure& e : store->erasures())
+                told << QString::number(e.id) + "|" + e.reason;
+            if (const auto c = store->consent(3))
+                told << c->how;
+            return told;
+        };
+        {
+            const CardFolder folder = CardFolder::of(files.dir.path());
+            auto store = folder.store(customerTableDef());
+            store->open(folder.location(customerTableDef()));
+            QVERIFY(store->deleteRow(5, store->readForEdit(5)->stamp));
+            store->erase(7, "Müşterinin isteği", std::nullopt);
+            store->setConsent(3, {true, QDateTime::currentDateTimeUtc(), "yazılı"});
+        }
+        const QStringList kept = sides(files.dir.path());
+        QCOMPARE(kept.size(), 4);
         // The server's folder: an empty database named.
         QTemporaryDir serverDir;
         QVERIFY(linkToServer(serverDir.path(), cluster->newDatabase()));
@@ -329,6 +358,7 @@ private slots:
         QVERIFY2(back2.contains("Copied 2 customers"), qPrintable(back2));
         QCOMPARE(p.exitCode(), 0);
         for (const QString& dir : {serverDir.path(), back.dir.path()}) {
+            QCOMPARE(sides(dir), kept);
             auto t = customerTable(dir);
             QCOMPARE(names(*t), (QStringList{"Ayşe Işık", "Berk"}));
             t->first();
@@ -376,6 +406,15 @@ private slots:
         QVERIFY2(checked.contains("holds Ayar.db beside Sunucu.conf: the program uses the "
                                   "server's tables and ignores these files"),
                  qPrintable(checked));
+        // The deleted customer's picture came through the server whole.
+        for (const QString& dir : {serverDir.path(), back.dir.path()}) {
+            const CardFolder folder = CardFolder::of(dir);
+            auto store = folder.store(customerTableDef());
+            store->open(folder.location(customerTableDef()));
+            QVERIFY(store->restoreFromTrash(5));
+            QCOMPARE((*store->readForEdit(5))[customerTableDef().indexOf("Resim")].value,
+                     QVariant(QByteArray("BM\0\xff", 4)));
+        }
     }
 
     // A text with a NUL character, which the server would cut there: refused alike by both
@@ -824,8 +863,7 @@ private slots:
 
         QVERIFY(store->restoreFromTrash(ayse));
         QVERIFY(!store->restoreFromTrash(ayse));
-        t->refresh();
-        QCOMPARE(names(*t), QStringList{"Ayşe Yılmaz"});
+        QTRY_COMPARE((t->refresh(), names(*t)), QStringList{"Ayşe Yılmaz"});
         t->first();
         QCOMPARE(t->fieldByName("Id")->value().toLongLong(), ayse);
         QCOMPARE(t->fieldByName("Resim")->bytes(), picture);
@@ -874,8 +912,7 @@ private slots:
         QVERIFY(!store->history(ayse).empty());
         store->erase(ayse, "Müşterinin isteği", store->readForEdit(ayse)->stamp);
         store->erase(zeki, "Yanlışlıkla girilmiş kayıt", std::nullopt);
-        t->refresh();
-        QCOMPARE(names(*t), QStringList{"Can Öz"});
+        QTRY_COMPARE((t->refresh(), names(*t)), QStringList{"Can Öz"});
         QVERIFY(store->trash().empty());
         QVERIFY(store->history(ayse).empty() && store->history(zeki).empty());
         const std::vector<Trash::Erasure> log = store->erasures();
@@ -956,6 +993,43 @@ private slots:
         t->last();
         QCOMPARE(t->fieldByName("Resim")->bytes(), QByteArray("BM picture bytes"));
         QCOMPARE(names(*t), QStringList({"Ayşe", "Berk", "Cem"}));
+    }
+
+    // An import run taken back in one go: the customers it made go into the trash, except one
+    // changed since; the run is listed by its name with its count.
+    void importRunUndone_data() { stores(); }
+    void importRunUndone() {
+        QFETCH(bool, server);
+        Card card(server);
+        add(*card.seat(), "Ayşe");
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        const TableDef& def = customerTableDef();
+        store->setBatchHistory(History::kImported, "liste.csv, 14.12.2026 10:00:00");
+        store->beginBatch();
+        for (const char* name : {"Banu", "Cem"}) {
+            RowValues row(def.fields.size());
+            row[def.indexOf("Isim")].value = QString(name);
+            store->appendBatchRow(row);
+        }
+        store->commitBatch();
+        store->setBatchHistory(nullptr);
+        auto t = card.seat();
+        t->last();
+        t->edit();
+        t->fieldByName("Not1")->setAsString("kapora");
+        t->post();
+        const std::vector<History::ImportRun> runs = store->importRuns();
+        QCOMPARE(runs.size(), size_t(1));
+        QCOMPARE(runs[0].name, QString("liste.csv, 14.12.2026 10:00:00"));
+        QCOMPARE(runs[0].customers, 2);
+        const History::ImportUndone done = store->undoImport(runs[0].name);
+        QCOMPARE(done.removed, 1);
+        QCOMPARE(done.changed, 1);
+        // The server tells the seat of another's change a moment later.
+        QTRY_COMPARE((t->refresh(), names(*t)), (QStringList{"Ayşe", "Cem"}));
+        QCOMPARE(store->trash().front().name, QString("Banu"));
     }
 
 private:

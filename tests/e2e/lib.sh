@@ -9,7 +9,7 @@ export XDG_CONFIG_HOME=$work/config
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-    rm -rf "$work" "$work.log"
+    rm -rf "$work" "$work.log" "$work.wm"
 }
 trap cleanup EXIT
 
@@ -21,11 +21,22 @@ fail() {
     exit 1
 }
 
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-# A loaded machine may take a while to start it.
-for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+# A loaded machine may take a while to start it, and a window manager that quit at its start
+# (a display not ready for it yet) is started again; what it said is told on failure.
+start_wm() {
+    openbox >"$work.wm" 2>&1 &
+    wm_pid=$!
+}
+start_wm
+for _ in $(seq 600); do
+    wmctrl -m >/dev/null 2>&1 && break
+    kill -0 "$wm_pid" 2>/dev/null || start_wm
+    sleep 0.1
+done
+if ! wmctrl -m >/dev/null 2>&1; then
+    cat "$work.wm" >&2
+    fail "the window manager did not start"
+fi
 
 # Starts the program in $work, with the command-line arguments given (it takes none).
 start_app() {

@@ -55,7 +55,7 @@ std::unique_ptr<Store> openStore(const TempTables& tt) {
 ImportPlan importInto(const TempTables& tt, const ContactFile& file) {
     auto store = openStore(tt);
     ImportPlan plan = planImport(file, *store, customerTableDef());
-    writeImport(plan, *store, customerTableDef(), false);
+    writeImport(plan, *store, customerTableDef(), false, "rehber.vcf");
     return plan;
 }
 
@@ -300,12 +300,28 @@ private slots:
         file.contacts[2].name = "Deniz";
         auto store = openStore(tt);
         ImportPlan plan = planImport(file, *store, customerTableDef());
-        QVERIFY_THROWS_EXCEPTION(Error, writeImport(plan, *store, customerTableDef(), false));
+        QVERIFY_THROWS_EXCEPTION(
+            Error, writeImport(plan, *store, customerTableDef(), false, "rehber.vcf"));
         store.reset();
         QCOMPARE(storedFields(tt, {"Adres", "IsAdres", "Tel1", "Tel2", "DogumGunu", "IslemTarihi",
                                    "Detay", "Ucret", "Alinan", "Not1", "Not2", "Not3", "Not4",
                                    "Not5", "Bag1"}),
                  QStringList{"Isim=Ali"});
+        QVERIFY(openStore(tt)->history(2).empty());
+    }
+
+    // Each customer an import made tells so in its history, with the file and the time.
+    void importInHistory() {
+        TempTables tt;
+        tt.addCustomers({"Ali"});
+        importInto(tt, readCsvContacts("İsim;Telefon\nBanu;0532 000 00 01\n"));
+        auto store = openStore(tt);
+        QStringList lines;
+        for (const History::Line& l : store->history(2))
+            lines << l.what + "|" + l.field + "|" + l.after.toString().left(12);
+        QCOMPARE(lines, QStringList({"içe aktarma|Aktarma|rehber.vcf, ",
+                                     "içe aktarma|Tel1|0532 000 00 ", "içe aktarma|Isim|Banu"}));
+        QCOMPARE(store->history(1).front().what, QString(History::kAdded));
     }
 
     // This program's own exports come back whole: every stored field from the CSV, everything a

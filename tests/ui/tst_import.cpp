@@ -2,8 +2,10 @@
 // contact, and nothing written until it is confirmed; the customer on screen stays on screen.
 // "Birleştir…": a customer entered twice made one card, nothing typed lost.
 #include "UiFixture.h"
+#include "data/CardFolder.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/Store.h"
 #include "ui/ImportPreview.h"
 #include "ui/MainWindow.h"
 #include "ui/MergeDialog.h"
@@ -208,6 +210,60 @@ private slots:
                               "Mehmet|||||0"}));
         QCOMPARE(current(w), QString("Ayşe Yılmaz"));
         QCOMPARE(w.customers()->recordCount(), 2);
+        // One transaction, in both cards' history; the other card waits in the trash, so the
+        // merge can be undone.
+        const CardFolder folder = CardFolder::of(tt.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        QCOMPARE(store->trash().size(), size_t(1));
+        QCOMPARE(store->trash().front().id, 3);
+        for (const qint64 id : {1, 3}) {
+            const History::Line& last = store->history(id).front();
+            QCOMPARE(last.what, QString(History::kMerged));
+            QCOMPARE(last.field, QString("Birlesen"));
+            QCOMPARE(last.after.toLongLong(), 4 - id);
+        }
+    }
+
+    // An import taken back: the customers it made go into the trash; one changed since at
+    // another counter stays, and the window says so.
+    void importUndone() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe"});
+        QTemporaryDir files;
+        const QString csv = writeFile(files, "liste.csv",
+                                      "İsim;Telefon\nBanu;0532 000 00 01\nCem;0532 000 00 02\n");
+        MainWindow w(tt.dir.path());
+        Prompts::instance().modalRunner = [](QDialog*) { return int(QDialog::Accepted); };
+        Prompts::instance().queueFile(csv);
+        w.importCustomers();
+        QCOMPARE(tt.storedNames(), QStringList({"Ayşe", "Banu", "Cem"}));
+        {
+            auto t = tt.customers();
+            t->last();
+            t->edit();
+            t->fieldByName("Not1")->setAsString("kapora verdi");
+            t->post();
+        }
+        Prompts::instance().takeAsked();
+        Prompts::instance().queueChoice(0);
+        Prompts::instance().queueAnswer(QMessageBox::Yes);
+        w.undoImport();
+        QCOMPARE(tt.storedNames(), QStringList({"Ayşe", "Cem"}));
+        QCOMPARE(w.customers()->recordCount(), 2);
+        QStringList asked;
+        for (const auto& a : Prompts::instance().takeAsked())
+            asked << a.kind + ": " + a.text.left(40);
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked[1].startsWith("question: liste.csv, "), qPrintable(asked.join("\n")));
+        QCOMPARE(w.findChild<QLabel*>("Message")->text(),
+                 QString("1 müşteri Silinenler'e kondu. 1 müşteri o zamandan beri "
+                         "değiştirildiği için bırakıldı."));
+        const CardFolder folder = CardFolder::of(tt.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        QCOMPARE(store->trash().size(), size_t(1));
+        QCOMPARE(store->trash().front().name, QString("Banu"));
     }
 
     void mergeWithNobodyAlike() {
