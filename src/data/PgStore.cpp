@@ -103,7 +103,8 @@ QStringList sideTablesSql(const TableDef& def) {
            Trash::createTrashSql(
                def, true, [](const FieldDef& f) { return QString::fromUtf8(serverType(f)); }) +
            Trash::createErasureSql(def.erasureTable, true) +
-           Outreach::createSql(def.consentTable, true);
+           Outreach::createSql(def.consentTable, true) +
+           Trash::createNotSameSql(def.notSameTable, true);
 }
 
 QByteArray channelOf(const TableDef& def) {
@@ -244,7 +245,7 @@ void PgStore::prepareSideTables() {
         return run("SELECT to_regclass($1) IS NOT NULL", {quoteId(name)}).text(0, 0) == "t";
     };
     const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable,
-                            def_.consentTable};
+                            def_.consentTable, def_.notSameTable};
     // A seat that may not write saves nothing, so it has nothing to tell either.
     if (!std::all_of(names.begin(), names.end(), there) && !readOnly_)
         inTransaction([&] {
@@ -253,7 +254,7 @@ void PgStore::prepareSideTables() {
         });
     if (there(def_.historyTable))
         history_ = quoteId(def_.historyTable);
-    keepsTrash_ = there(def_.trashTable) && there(def_.erasureTable);
+    keepsTrash_ = there(def_.trashTable) && there(def_.erasureTable) && there(def_.notSameTable);
     keepsConsent_ = there(def_.consentTable);
 }
 
@@ -1064,8 +1065,8 @@ void PgStore::dropTable(const QString& connection, const TableDef& def) {
     store->inTransaction([&] {
         store->run("DROP TABLE IF EXISTS " + store->table_);
         if (!def.historyTable.isEmpty())
-            for (const QString& side :
-                 {def.historyTable, def.trashTable, def.erasureTable, def.consentTable})
+            for (const QString& side : {def.historyTable, def.trashTable, def.erasureTable,
+                                        def.consentTable, def.notSameTable})
                 store->run("DROP TABLE IF EXISTS " + quoteId(side));
         store->run("DROP FUNCTION IF EXISTS " + notify + "()");
     });

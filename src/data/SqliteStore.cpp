@@ -69,7 +69,8 @@ QStringList sideTablesSql(const TableDef& def) {
     return History::createSql(def.historyTable, false) +
            Trash::createTrashSql(def, false, sqlDeclaredType) +
            Trash::createErasureSql(def.erasureTable, false) +
-           Outreach::createSql(def.consentTable, false);
+           Outreach::createSql(def.consentTable, false) +
+           Trash::createNotSameSql(def.notSameTable, false);
 }
 
 bool listIndexIgnored = false;
@@ -181,12 +182,12 @@ void SqliteStore::prepareSideTables() {
         return;
     QStringList there;
     const QStringList names{def_.historyTable, def_.trashTable, def_.erasureTable,
-                            def_.consentTable};
+                            def_.consentTable, def_.notSameTable};
     const auto look = [&] {
         there.clear();
         sideQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                 "IN ($1, $2, $3, $4)"),
-                  {names[0], names[1], names[2], names[3]},
+                                 "IN ($1, $2, $3, $4, $5)"),
+                  {names[0], names[1], names[2], names[3], names[4]},
                   [&](const QVariantList& row) { there << row[0].toString(); });
     };
     look();
@@ -204,7 +205,8 @@ void SqliteStore::prepareSideTables() {
                                               "\"Islem\", \"Alan\", \"Eski\", \"Yeni\") VALUES "
                                               "(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
                                    .arg(quoteId(def_.historyTable)));
-    keepsTrash_ = there.contains(def_.trashTable) && there.contains(def_.erasureTable);
+    keepsTrash_ = there.contains(def_.trashTable) && there.contains(def_.erasureTable) &&
+                  there.contains(def_.notSameTable);
     keepsConsent_ = there.contains(def_.consentTable);
 }
 

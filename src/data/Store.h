@@ -127,6 +127,11 @@ public:
     void erase(qint64 id, const QString& reason, const std::optional<QByteArray>& stamp);
     // The erasure log, oldest first.
     std::vector<Trash::Erasure> erasures();
+    // The pairs of customers the user said are not the same one (the smaller Id first), and
+    // saying it of one more pair.
+    std::vector<std::pair<qint64, qint64>> notSamePairs();
+    void markNotSame(qint64 a, qint64 b);
+
     // The import runs the history tells of, newest first.
     std::vector<History::ImportRun> importRuns();
     // Undoes import run `run` in one transaction: each customer it made goes into the trash,

@@ -131,6 +131,9 @@ int Store::forgetCustomer(qint64 id) {
     for (const QString& side : sidesOfCustomers())
         removed +=
             sideExec(QStringLiteral("DELETE FROM %1 WHERE \"MusteriId\" = $1").arg(side), {id});
+    sideExec(QStringLiteral("DELETE FROM %1 WHERE \"BirId\" = $1 OR \"OtekiId\" = $1")
+                 .arg(quotedName(def.notSameTable)),
+             {id});
     return removed;
 }
 
@@ -192,6 +195,31 @@ int Store::applyErasures(const std::vector<Trash::Erasure>& log) {
     return found;
 }
 
+std::vector<std::pair<qint64, qint64>> Store::notSamePairs() {
+    std::vector<std::pair<qint64, qint64>> pairs;
+    if (!keepsTrash_)
+        return pairs;
+    sideQuery(QStringLiteral("SELECT \"BirId\", \"OtekiId\" FROM %1")
+                  .arg(quotedName(definition().notSameTable)),
+              {}, [&](const QVariantList& row) {
+                  pairs.emplace_back(row[0].toLongLong(), row[1].toLongLong());
+              });
+    return pairs;
+}
+
+void Store::markNotSame(qint64 a, qint64 b) {
+    if (!keepsTrash_)
+        failWith(QStringLiteral("Tabloya yazılamıyor: \"aynı kişi değil\" kaydedilemedi"));
+    inWrite([&] {
+        sideExec(
+            QStringLiteral("INSERT INTO %1 (\"BirId\", \"OtekiId\", \"Zaman\", \"Kasa\") VALUES "
+                           "($1, $2, $3, $4) ON CONFLICT DO NOTHING")
+                .arg(quotedName(definition().notSameTable)),
+            {std::min(a, b), std::max(a, b), QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+             History::counterName()});
+    });
+}
+
 std::vector<History::ImportRun> Store::importRuns() {
     std::vector<History::ImportRun> runs;
     if (!keepsTrash_)
@@ -220,9 +248,9 @@ History::ImportUndone Store::undoImport(const QString& run) {
                       .arg(history),
                   {QString::fromUtf8(History::kImported), run}, [&](const QVariantList& row) {
                       const QString last = row[1].toString();
-                      made.emplace_back(row[0].toLongLong(),
-                                        last == QLatin1String("1") || last == QLatin1String("t") ||
-                                            last == QLatin1String("true"));
+                      made.emplace_back(row[0].toLongLong(), last == QLatin1String("1") ||
+                                                                 last == QLatin1String("t") ||
+                                                                 last == QLatin1String("true"));
                   });
         for (const auto& [id, untouched] : made) {
             const std::optional<RowValues> row = readLocked(id);
@@ -255,6 +283,8 @@ qint64 Store::copySidesFrom(Store& source) {
          source.keepsTrash_},
         {def.consentTable, QStringLiteral("\"MusteriId\", \"Izin\", \"Zaman\", \"Nasil\""),
          source.keepsConsent_},
+        {def.notSameTable, QStringLiteral("\"BirId\", \"OtekiId\", \"Zaman\", \"Kasa\""),
+         source.keepsTrash_},
     };
     if (!keepsTrash_ || !keepsConsent_)
         failWith(QStringLiteral("Tabloya yazılamıyor: geçmiş ve silinenler kopyalanamadı"));
@@ -266,14 +296,15 @@ qint64 Store::copySidesFrom(Store& source) {
         QStringList places;
         for (int i = 1; i <= n; ++i)
             places << QStringLiteral("$%1").arg(i);
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quotedName(side.table), side.columns,
-                                        places.join(QLatin1String(", ")));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quotedName(side.table), side.columns, places.join(QLatin1String(", ")));
         // Lines numbered by the table itself keep their order.
         source.sideQuery(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                              .arg(side.columns, quotedName(side.table),
-                                  side.table == def.trashTable || side.table == def.consentTable
-                                      ? QStringLiteral("1")
+                                  side.table == def.trashTable || side.table == def.consentTable ||
+                                          side.table == def.notSameTable
+                                      ? QStringLiteral("1, 2")
                                       : QStringLiteral("\"Id\"")),
                          {}, [&](const QVariantList& row) {
                              sideExec(insert, row);

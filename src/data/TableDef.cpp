@@ -104,6 +104,7 @@ const TableDef& customerTableDef() {
         QStringLiteral("Silinenler"),
         QStringLiteral("Silmeler"),
         QStringLiteral("Izinler"),
+        QStringLiteral("AyniDegil"),
     };
     return def;
 }
@@ -119,6 +120,7 @@ const TableDef& settingsTableDef() {
             {QStringLiteral("Aktif"), FieldKind::Boolean},
             {QStringLiteral("Tarih"), FieldKind::Date},
         },
+        {},
         {},
         {},
         {},

@@ -33,6 +33,8 @@ struct TableDef {
     QString erasureTable;
     // The table beside it that keeps the customers' consent to messages (see Outreach.h).
     QString consentTable;
+    // The pairs of customers the user said are not the same one, though they look alike.
+    QString notSameTable;
 
     // The table inside the file is named after the file's stem.
     QString sqlTable() const { return fileName.section(QLatin1Char('.'), 0, 0); }

@@ -31,4 +31,12 @@ QStringList createErasureSql(const QString& table, bool postgres) {
                 .arg(table, History::ownIdColumn(postgres), History::customerIdType(postgres))};
 }
 
+QStringList createNotSameSql(const QString& table, bool postgres) {
+    const QString number = History::customerIdType(postgres);
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"BirId\" %2 NOT NULL, \"OtekiId\" "
+                           "%2 NOT NULL, \"Zaman\" TEXT NOT NULL, \"Kasa\" TEXT NOT NULL, PRIMARY "
+                           "KEY (\"BirId\", \"OtekiId\"))")
+                .arg(table, number)};
+}
+
 } // namespace ravik::Trash

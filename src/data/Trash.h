@@ -49,6 +49,8 @@ QStringList createTrashSql(const TableDef& def, bool postgres,
                            const std::function<QString(const FieldDef&)>& typeOf);
 // The erasure log's statements.
 QStringList createErasureSql(const QString& table, bool postgres);
+// The statements of the pairs said not to be the same customer.
+QStringList createNotSameSql(const QString& table, bool postgres);
 
 } // namespace Trash
 

@@ -24,6 +24,8 @@ QString fieldCaption(const QString& field) {
         {QStringLiteral("Not5"), QStringLiteral("Not 5")},
         {QStringLiteral("Resim"), QStringLiteral("Resim")},
         {QStringLiteral("Izin"), QStringLiteral("İleti İzni")},
+        {QStringLiteral("Aktarma"), QStringLiteral("İçe aktarılan dosya")},
+        {QStringLiteral("Birlesen"), QStringLiteral("Birleşen kartın numarası")},
     };
     return captions.value(field, field);
 }

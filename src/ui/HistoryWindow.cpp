@@ -11,6 +11,7 @@
 #include "text/Errors.h"
 
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -22,17 +23,18 @@ namespace ravik {
 namespace {
 
 QString whatHappened(const QString& what) {
-    if (what == QLatin1String(History::kAdded))
-        return QStringLiteral("eklendi");
-    if (what == QLatin1String(History::kDeleted))
-        return QStringLiteral("silindi");
-    if (what == QLatin1String(History::kRestored))
-        return QStringLiteral("geri alındı");
-    if (what == QLatin1String(Outreach::kMessage))
-        return QStringLiteral("mesaj");
-    if (what == QLatin1String(Outreach::kConsent))
-        return QStringLiteral("ileti izni");
-    return QStringLiteral("kaydedildi");
+    // The kinds are stored as UTF-8 words ("içe aktarma").
+    static const QHash<QString, QString> told{
+        {QString::fromUtf8(History::kAdded), QStringLiteral("eklendi")},
+        {QString::fromUtf8(History::kDeleted), QStringLiteral("silindi")},
+        {QString::fromUtf8(History::kRestored), QStringLiteral("geri alındı")},
+        {QString::fromUtf8(History::kImported), QStringLiteral("içe aktarıldı")},
+        {QString::fromUtf8(History::kImportUndone), QStringLiteral("aktarma geri alındı")},
+        {QString::fromUtf8(History::kMerged), QStringLiteral("birleştirildi")},
+        {QString::fromUtf8(Outreach::kMessage), QStringLiteral("mesaj")},
+        {QString::fromUtf8(Outreach::kConsent), QStringLiteral("ileti izni")},
+    };
+    return told.value(what, QStringLiteral("kaydedildi"));
 }
 
 QString shown(const QVariant& v) {
@@ -94,10 +96,14 @@ HistoryWindow::HistoryWindow(MainWindow* mainWindow, const QString& customer,
 
 void HistoryWindow::lineChosen() {
     const int row = list_->currentRow();
-    const bool fits = row >= 0 && size_t(row) < lines_.size() &&
-                      lines_[size_t(row)].what == QLatin1String(History::kSaved) &&
-                      !lines_[size_t(row)].field.isEmpty() &&
-                      lines_[size_t(row)].field != QLatin1String("Resim");
+    bool fits = false;
+    if (row >= 0 && size_t(row) < lines_.size()) {
+        // A field's value a save or a merge replaced; a picture is kept by its digest only.
+        const History::Line& l = lines_[size_t(row)];
+        fits = (l.what == QString::fromUtf8(History::kSaved) ||
+                l.what == QString::fromUtf8(History::kMerged)) &&
+               customerTableDef().indexOf(l.field) >= 0 && l.field != QLatin1String("Resim");
+    }
     putBack_->setEnabled(fits);
 }
 

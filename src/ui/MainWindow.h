@@ -100,6 +100,12 @@ public:
     // The current customer and one entered twice made one card: which one, then which of the
     // values that differ stay; the other card is deleted.
     void mergeCustomers();
+    // Customers `id` and `otherId` made one through the merge window, in `store`: `id` stays,
+    // shown, the other goes into the trash.
+    void mergePair(Store& store, qint64 id, const QString& name, qint64 otherId,
+                   const QString& otherName);
+    // "Benzer Kayıtlar…": the pairs of the card file that look like one customer.
+    void showLikelyPairs();
     // Who changed the current customer and what, with a way to put an old value back.
     void showHistory();
     // "Silinenler…": the customers deleted, to bring back or erase; "Kalıcı Sil…": the current

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "ImportPreview.h"
+#include "LikelyPairsWindow.h"
 #include "MergeDialog.h"
 #include "contacts/ContactImport.h"
 #include "controls/Prompts.h"
@@ -321,15 +322,39 @@ void MainWindow::mergeCustomers() {
     if (pick < 0)
         return;
     const LookAlike& other = alikes[size_t(pick)];
-    const auto keptRow = store->readForEdit(id);
-    const auto otherRow = store->readForEdit(other.id);
+    mergePair(*store, id, name, other.id, other.name);
+}
+
+void MainWindow::showLikelyPairs() {
+    customers_->checkBrowseMode();
+    const std::unique_ptr<Store> store = openOwnStore();
+    std::vector<LikelyPair> pairs = likelyPairs(*store, store->notSamePairs());
+    if (pairs.empty()) {
+        say(QStringLiteral("Aynı müşteriye benzeyen kayıt yok."));
+        return;
+    }
+    LikelyPairsWindow window(this, *store, std::move(pairs));
+    Prompts::instance().runModal(&window);
+}
+
+void MainWindow::mergePair(Store& store, qint64 id, const QString& name, qint64 otherId,
+                           const QString& otherName) {
+    customers_->checkBrowseMode();
+    const TableDef& def = customerTableDef();
+    const auto keptRow = store.readForEdit(id);
+    const auto otherRow = store.readForEdit(otherId);
     const QString gone = QStringLiteral("Birleştirilemedi: %1 artık müşteriler arasında yok");
     if (!keptRow)
         throw Error(gone.arg(quotedStr(name)));
     if (!otherRow)
-        throw Error(gone.arg(quotedStr(other.name)));
+        throw Error(gone.arg(quotedStr(otherName)));
     std::vector<MergedField> fields = mergeFields(*keptRow, *otherRow, def);
-    MergeDialog dialog(name, other.name, fields, this);
+    RowValues shown = *keptRow;
+    Store::decodeTexts(def, shown);
+    MergeDialog dialog(name, otherName, fields,
+                       {shown[def.indexOf(QStringLiteral("Ucret"))].value,
+                        shown[def.indexOf(QStringLiteral("Alinan"))].value},
+                       this);
     if (Prompts::instance().runModal(&dialog) != QDialog::Accepted)
         return;
     RowValues merged = *keptRow;
@@ -345,22 +370,24 @@ void MainWindow::mergeCustomers() {
     // another counter meanwhile is not overwritten by a choice made without it. The other card
     // goes into the trash, so the merge can be undone.
     try {
-        store->mergeRows(id, merged, changed, *keptRow, other.id, otherRow->stamp);
+        store.mergeRows(id, merged, changed, *keptRow, otherId, otherRow->stamp);
     } catch (const Error&) {
         // Which of the two it was, in the shop's words.
         for (const auto& [who, shownRow] :
-             {std::pair{id, &keptRow}, std::pair{other.id, &otherRow}}) {
-            const auto now = store->readForEdit(who);
+             {std::pair{id, &keptRow}, std::pair{otherId, &otherRow}}) {
+            const auto now = store.readForEdit(who);
             if (!now || now->stamp != (*shownRow)->stamp)
                 throw Error(QStringLiteral("Birleştirilemedi: %1 bu arada başka bir kasada ya da "
                                            "başka bir programda değişti; hiçbir şey değişmedi")
-                                .arg(quotedStr(who == id ? name : other.name)));
+                                .arg(quotedStr(who == id ? name : otherName)));
         }
         throw;
     }
-    store->close();
     customers_->refresh();
-    say(QStringLiteral("%1 ile birleştirildi; öteki kart silindi.").arg(quotedStr(other.name)));
+    if (const int pos = customers_->viewPositionOf(id); pos >= 0)
+        customers_->moveTo(pos);
+    say(QStringLiteral("%1 ile birleştirildi; öteki kart Silinenler'e kondu.")
+            .arg(quotedStr(otherName)));
 }
 
 } // namespace ravik

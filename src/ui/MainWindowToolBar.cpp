@@ -127,6 +127,8 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          &MainWindow::importCustomers},
         {"AktarmaGeriAl1", QStringLiteral("İçe Aktarmayı Geri Al…"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), &MainWindow::undoImport},
+        {"BenzerKayitlar1", QStringLiteral("Benzer Kayıtlar…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), &MainWindow::showLikelyPairs},
         {"Birlestir1", QStringLiteral("Birleştir…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
          &MainWindow::mergeCustomers},
         {"Gecmis2", QStringLiteral("Geçmiş…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 
 namespace ravik {
 
@@ -14,14 +16,20 @@ namespace ravik {
 class MergeDialog : public QDialog {
     Q_OBJECT
 public:
+    // `keptMoney` is the kept card's fee and amount received, for the balance shown.
     MergeDialog(const QString& kept, const QString& other, std::vector<MergedField>& fields,
-                QWidget* parent);
+                std::pair<QVariant, QVariant> keptMoney, QWidget* parent);
 
 private:
     void accept() override;
+    // The balance the choices give, and "Birleştir" only once every amount is chosen.
+    void choicesChanged();
 
     std::vector<MergedField>& fields_;
+    std::pair<QVariant, QVariant> keptMoney_;
     QList<QComboBox*> choices_;
+    QLabel* balance_;
+    QPushButton* go_;
 };
 
 } // namespace ravik

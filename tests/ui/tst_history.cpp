@@ -84,6 +84,38 @@ private slots:
         w.showHistory();
         QCOMPARE(shown, QStringList{"Telefon 1|0533 000 00 00|0532 111 22 33"});
     }
+
+    // Each kind of line is said in words; only a field's value a save or a merge replaced can
+    // be put back.
+    void linesOfEachKind() {
+        UiTables tt;
+        tt.addCustomers({"Ayşe"});
+        MainWindow w(tt.dir.path());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const struct {
+            const char* what;
+            QString field, said;
+            bool putBack;
+        } kinds[] = {
+            {History::kImported, "Aktarma", "içe aktarıldı|İçe aktarılan dosya", false},
+            {History::kMerged, "Tel1", "birleştirildi|Telefon 1", true},
+            {History::kMerged, "Birlesen", "birleştirildi|Birleşen kartın numarası", false},
+            {History::kImportUndone, "Isim", "aktarma geri alındı|İsim", false},
+            {History::kRestored, "Isim", "geri alındı|İsim", false},
+            {History::kSaved, "Resim", "kaydedildi|Resim", false},
+        };
+        std::vector<History::Line> lines;
+        for (const auto& k : kinds)
+            lines.push_back({now, "ön kasa", QString::fromUtf8(k.what), k.field, "1", "2"});
+        HistoryWindow window(&w, "Ayşe", lines);
+        auto* list = window.findChild<QTableWidget*>("ListView1");
+        auto* putBack = window.findChild<QPushButton*>("Button1");
+        for (int r = 0; r < int(std::size(kinds)); ++r) {
+            list->selectRow(r);
+            QCOMPARE(list->item(r, 2)->text() + "|" + list->item(r, 3)->text(), kinds[r].said);
+            QCOMPARE(putBack->isEnabled(), kinds[r].putBack);
+        }
+    }
 };
 
 // The card file a shop has: several customers, one with a picture and a work log, one with

@@ -7,6 +7,7 @@
 #include "data/Field.h"
 #include "data/Store.h"
 #include "ui/ImportPreview.h"
+#include "ui/LikelyPairsWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MergeDialog.h"
 
@@ -180,12 +181,21 @@ private slots:
         const QStringList before = customersIn(tt);
         MainWindow w(tt.dir.path());
         QStringList offered;
+        bool unchosenRefused = false;
+        QString balance;
         Prompts::instance().modalRunner = [&](QDialog* d) {
             for (auto* choice : d->findChildren<QComboBox*>())
                 offered << choice->objectName() + "=" + choice->currentText();
+            // Two fees are never added up unasked: "Birleştir" waits for a choice.
+            auto* go = d->findChild<QPushButton*>("Button1");
+            unchosenRefused = !go->isEnabled();
+            d->findChild<QComboBox*>("Ucret")->setCurrentText("Toplam: ₺150,00");
+            unchosenRefused = unchosenRefused && go->isEnabled();
+            balance = d->findChild<QLabel*>("Label2")->text();
             if (changedMeanwhile)
                 tt.sql("Veri.db", {"UPDATE Veri SET Detay = 'ceket, yelek' WHERE Id = 3"});
-            return int(QDialog::Accepted);
+            go->click();
+            return d->result();
         };
         Prompts::instance().queueChoice(0);
         try {
@@ -202,8 +212,10 @@ private slots:
             return;
         }
         QCOMPARE(offered, QStringList({"Isim=Bu kart: Ayşe Yılmaz", "Tel2=Öteki: +90 532 111 2233",
-                                       "Detay=İkisi birden", "Ucret=Toplam: ₺150,00",
+                                       "Detay=İkisi birden", "Ucret=Seçin: hangisi kalsın?",
                                        "Resim=Öteki: resim (1 kB)"}));
+        QVERIFY(unchosenRefused);
+        QCOMPARE(balance, QString("Birleşen kartta kalan: ₺150,00"));
         QCOMPARE(customersIn(tt),
                  QStringList({"Ayşe Yılmaz|0532 111 22 33|+90 532 111 2233|150|paça\nceket|" +
                                   QString::number(bitmapBytes().size()),
@@ -264,6 +276,59 @@ private slots:
         store->open(folder.location(customerTableDef()));
         QCOMPARE(store->trash().size(), size_t(1));
         QCOMPARE(store->trash().front().name, QString("Banu"));
+    }
+
+    // "Benzer Kayıtlar…" over a shop's card file: the pairs most certain first, a shared shop
+    // telephone no sign; "Aynı Kişi Değil" sets a pair aside for good, "Birleştir…" merges one.
+    void likelyPairs() {
+        UiTables tt;
+        tt.sql("Veri.db",
+               {"INSERT INTO Veri (Isim, Tel1, DogumGunu) VALUES "
+                "('Ayşe Yılmaz', '0532 111 22 33', NULL), ('Mehmet Öz', '0533 000 00 01', NULL), "
+                "('Can Demir', NULL, '01.01.1980'), ('AYŞE YILMAZ', '+90 532 111 2233', NULL), "
+                "('Fatma Öz', '0533 000 00 01', NULL), ('CAN DEMİR', '0555 5', '01.01.1980')",
+                "INSERT INTO Veri (Isim, Tel2) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT "
+                "x + 1 FROM n WHERE x < 9) SELECT 'Çalışan ' || x, '0212 999 99 99' FROM n"});
+        MainWindow w(tt.dir.path());
+        QList<QStringList> shown;
+        Prompts::instance().modalRunner = [&](QDialog* d) {
+            if (auto* merge = qobject_cast<MergeDialog*>(d)) {
+                merge->findChild<QPushButton*>("Button1")->click();
+                return merge->result();
+            }
+            auto* list = d->findChild<QTableWidget*>("ListView1");
+            QStringList rows;
+            for (int r = 0; r < list->rowCount(); ++r)
+                rows << list->item(r, 0)->text() + " + " + list->item(r, 1)->text() + ": " +
+                            list->item(r, 2)->text();
+            shown << rows;
+            auto* window = qobject_cast<LikelyPairsWindow*>(d);
+            if (shown.size() == 1) {
+                list->selectRow(1);
+                window->notSameChosen();
+            } else {
+                list->selectRow(0);
+                window->mergeChosen();
+            }
+            for (int r = 0; r < list->rowCount(); ++r)
+                shown.last() << "left: " + list->item(r, 0)->text();
+            return int(QDialog::Rejected);
+        };
+        w.showLikelyPairs();
+        w.showLikelyPairs();
+        QCOMPARE(shownErrors(), QStringList{});
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0],
+                 QStringList({"Ayşe Yılmaz (1) + AYŞE YILMAZ (4): aynı telefon, benzer isim",
+                              "Mehmet Öz (2) + Fatma Öz (5): aynı telefon",
+                              "Can Demir (3) + CAN DEMİR (6): aynı isim ve doğum günü",
+                              "left: Ayşe Yılmaz (1)", "left: Can Demir (3)"}));
+        QCOMPARE(shown[1],
+                 QStringList({"Ayşe Yılmaz (1) + AYŞE YILMAZ (4): aynı telefon, benzer isim",
+                              "Can Demir (3) + CAN DEMİR (6): aynı isim ve doğum günü",
+                              "left: Can Demir (3)"}));
+        QVERIFY(!tt.storedNames().contains("AYŞE YILMAZ"));
+        QCOMPARE(current(w), QString("Ayşe Yılmaz"));
     }
 
     void mergeWithNobodyAlike() {
