@@ -1,6 +1,7 @@
 // RavikPro: builds the application and its windows in order, then runs until the main
 // window closes. Returns 0 on every path.
 #include "data/FolderLock.h"
+#include "data/History.h"
 #include "text/Errors.h"
 #include "ui/Application.h"
 #include "ui/ComingBirthdaysWindow.h"
@@ -8,6 +9,7 @@
 #include "ui/EndRequests.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureViewer.h"
+#include "ui/ProgramSettings.h"
 #include "ui/ReminderWindow.h"
 #include "ui/RunningCopy.h"
 #include "ui/SettingsWindow.h"
@@ -38,6 +40,7 @@ int main() {
     // Started again, the program brings the window already open forward instead: minimised into
     // the notification area, that is the keyboard's way back. A window still being built shows
     // by itself.
+    ravik::History::setCounterName(ravik::counterSetting());
     ravik::RunningCopy runningCopy(QDir::currentPath());
     if (!runningCopy.claim([&mainWindow] {
             if (mainWindow)

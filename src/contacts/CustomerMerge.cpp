@@ -182,6 +182,9 @@ std::vector<MergedField> mergeFields(RowValues kept, RowValues other, const Tabl
         // Nothing typed is lost by default.
         m.take = !bothHave ? Take::Other : f.kind == FieldKind::Memo ? Take::Both : Take::Kept;
         m.mustChoose = bothHave && sums;
+        // The work done is the shop's record: both cards' parts stay, whatever else is chosen.
+        if (bothHave && f.name == QLatin1String("Detay"))
+            m.offered = {Take::Both};
         fields.push_back(std::move(m));
     }
     return fields;

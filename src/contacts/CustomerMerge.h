@@ -55,7 +55,7 @@ struct MergedField {
 // value; for long texts (addresses, the work log) both, one after the other; for amounts
 // their sum. By default the kept card's value, the other's where the kept card has none, and
 // both texts where both have one, so that nothing typed is lost; two amounts are left for the
-// user to choose.
+// user to choose. Two work logs are always kept both.
 std::vector<MergedField> mergeFields(RowValues kept, RowValues other, const TableDef& def);
 
 } // namespace ravik

@@ -9,8 +9,23 @@
 
 namespace ravik::History {
 
+namespace {
+
+QString& nameSet() {
+    static QString name;
+    return name;
+}
+
+} // namespace
+
 QString counterName() {
-    return qEnvironmentVariable("RAVIKPRO_KASA", QSysInfo::machineHostName());
+    if (const QString given = qEnvironmentVariable("RAVIKPRO_KASA").trimmed(); !given.isEmpty())
+        return given;
+    return nameSet().isEmpty() ? QSysInfo::machineHostName() : nameSet();
+}
+
+void setCounterName(const QString& name) {
+    nameSet() = name.simplified();
 }
 
 QVariant kept(const FieldDef& f, const QVariant& value) {

@@ -55,8 +55,10 @@ struct Line {
     QVariant before, after;
 };
 
-// The counter writing: the environment's RAVIKPRO_KASA, by default the machine's name.
+// The counter writing: the environment's RAVIKPRO_KASA, else the name set for this counter,
+// by default the machine's name.
 QString counterName();
+void setCounterName(const QString& name);
 
 // A field's value as the history keeps it: a text as it is, a date as yyyy-MM-dd, a number in
 // its shortest exact form, a picture as "resim: N bayt, sha256 …" (not its bytes); null for none.

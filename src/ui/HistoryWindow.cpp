@@ -2,6 +2,7 @@
 
 #include "FieldCaptions.h"
 #include "MainWindow.h"
+#include "ProgramSettings.h"
 #include "WindowScale.h"
 #include "controls/ReadOnlyTable.h"
 #include "data/Dataset.h"
@@ -11,10 +12,13 @@
 #include "text/Errors.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +56,23 @@ HistoryWindow::HistoryWindow(MainWindow* mainWindow, const QString& customer,
     setFont(s.windowFont());
     resize(s(640), s(400));
     auto* column = new QVBoxLayout(this);
+    // The name the history gives the lines of this counter.
+    auto* counter = new QHBoxLayout;
+    auto* counterLabel = new QLabel(QStringLiteral("Bu &kasanın adı:"), this);
+    counterLabel->setObjectName(QStringLiteral("Label2"));
+    counterName_ = new QLineEdit(counterSetting(), this);
+    counterName_->setObjectName(QStringLiteral("Edit1"));
+    counterName_->setPlaceholderText(QSysInfo::machineHostName());
+    counterName_->setMaxLength(40);
+    counterName_->setAccessibleName(QStringLiteral("Bu kasanın adı"));
+    counterLabel->setBuddy(counterName_);
+    auto* counterNote = new QLabel(QStringLiteral("(program yeniden açılınca geçerli olur)"), this);
+    counterNote->setObjectName(QStringLiteral("Label3"));
+    counter->addWidget(counterLabel);
+    counter->addWidget(counterName_, 1);
+    counter->addWidget(counterNote);
+    column->addLayout(counter);
+    connect(counterName_, &QLineEdit::editingFinished, this, &HistoryWindow::counterNamed);
     auto* lead = new QLabel(lines_.empty() ? QStringLiteral("Bu müşteri için kayıtlı bir "
                                                             "değişiklik yok.")
                                            : QStringLiteral("En yeni değişiklik en üstte."),
@@ -61,21 +82,16 @@ HistoryWindow::HistoryWindow(MainWindow* mainWindow, const QString& customer,
 
     list_ = readOnlyTable(this, QStringLiteral("ListView1"), QStringLiteral("Değişiklikler"),
                           {QStringLiteral("Zaman"), QStringLiteral("Kasa"), QStringLiteral("İşlem"),
-                           QStringLiteral("Alan"), QStringLiteral("Eski"), QStringLiteral("Yeni")},
-                          int(lines_.size()));
-    for (int r = 0; r < int(lines_.size()); ++r) {
-        const History::Line& l = lines_[size_t(r)];
-        const QStringList cells{
-            l.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-            l.counter,
-            whatHappened(l.what),
-            fieldCaption(l.field),
-            shown(l.before),
-            shown(l.after)};
-        for (int c = 0; c < cells.size(); ++c)
-            list_->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    list_->resizeColumnsToContents();
+                           QStringLiteral("Alan"), QStringLiteral("Eski"), QStringLiteral("Yeni")});
+    QList<QStringList> rows;
+    for (const History::Line& l : lines_)
+        rows << QStringList{l.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                            l.counter,
+                            whatHappened(l.what),
+                            fieldCaption(l.field),
+                            shown(l.before),
+                            shown(l.after)};
+    fillTable(list_, rows);
     column->addWidget(list_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -89,9 +105,13 @@ HistoryWindow::HistoryWindow(MainWindow* mainWindow, const QString& customer,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTableWidget::itemSelectionChanged, this, &HistoryWindow::lineChosen);
     column->addWidget(buttons);
-    if (!lines_.empty())
-        list_->selectRow(0);
+    lineChosen();
     list_->setFocus();
+}
+
+void HistoryWindow::counterNamed() {
+    if (counterName_->text().simplified() != counterSetting())
+        setCounterSetting(counterName_->text());
 }
 
 void HistoryWindow::lineChosen() {

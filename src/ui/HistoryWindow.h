@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -22,6 +23,9 @@ public:
     // Puts back the old value of the line chosen.
     void putBack();
 
+    // The counter's name typed: kept for the next start.
+    void counterNamed();
+
 private:
     void lineChosen();
 
@@ -29,6 +33,7 @@ private:
     std::vector<History::Line> lines_;
     QTableWidget* list_;
     QPushButton* putBack_;
+    QLineEdit* counterName_;
 };
 
 } // namespace ravik

@@ -51,31 +51,23 @@ LikelyPairsWindow::LikelyPairsWindow(MainWindow* mainWindow, Store& store,
 }
 
 void LikelyPairsWindow::fill() {
-    list_->clearContents();
-    list_->setRowCount(int(pairs_.size()));
-    for (int r = 0; r < int(pairs_.size()); ++r) {
-        const LikelyPair& p = pairs_[size_t(r)];
-        const QStringList cells{QStringLiteral("%1 (%2)").arg(p.firstName).arg(p.first),
-                                QStringLiteral("%1 (%2)").arg(p.secondName).arg(p.second), p.why};
-        for (int c = 0; c < cells.size(); ++c)
-            list_->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    list_->resizeColumnsToContents();
-    if (!pairs_.empty())
-        list_->selectRow(0);
+    QList<QStringList> rows;
+    for (const LikelyPair& p : pairs_)
+        rows << QStringList{QStringLiteral("%1 (%2)").arg(p.firstName).arg(p.first),
+                            QStringLiteral("%1 (%2)").arg(p.secondName).arg(p.second), p.why};
+    fillTable(list_, rows);
     chosenChanged();
 }
 
 void LikelyPairsWindow::chosenChanged() {
-    const int row = list_->currentRow();
-    const bool any = row >= 0 && size_t(row) < pairs_.size();
+    const bool any = chosenRow(list_) >= 0;
     merge_->setEnabled(any);
     notSame_->setEnabled(any);
 }
 
 const LikelyPair& LikelyPairsWindow::chosen() const {
-    const int row = list_->currentRow();
-    if (row < 0 || size_t(row) >= pairs_.size())
+    const int row = chosenRow(list_);
+    if (row < 0)
         throw Error(QStringLiteral("Önce listeden bir çift seçin"));
     return pairs_[size_t(row)];
 }

@@ -13,6 +13,15 @@ QSettings programSettings() {
 namespace {
 
 const QString kTrashDaysKey = QStringLiteral("Silinenler/Gun");
+const QString kCounterKey = QStringLiteral("Kasa/Ad");
+
+void write(const QString& key, const QVariant& value) {
+    QSettings settings = programSettings();
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw Error(QStringLiteral("Ayar yazılamadı: %1").arg(settings.fileName()));
+}
 
 } // namespace
 
@@ -24,11 +33,15 @@ int trashKeepDays() {
 }
 
 void setTrashKeepDays(int days) {
-    QSettings settings = programSettings();
-    settings.setValue(kTrashDaysKey, days);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw Error(QStringLiteral("Ayar yazılamadı: %1").arg(settings.fileName()));
+    write(kTrashDaysKey, days);
+}
+
+QString counterSetting() {
+    return programSettings().value(kCounterKey).toString().simplified();
+}
+
+void setCounterSetting(const QString& name) {
+    write(kCounterKey, name.simplified());
 }
 
 } // namespace ravik

@@ -8,6 +8,10 @@ namespace ravik {
 // file, because each counter may choose it for itself.
 QSettings programSettings();
 
+// This counter's name, as the history and the trash tell who did what; empty for the machine's.
+QString counterSetting();
+void setCounterSetting(const QString& name);
+
 // How many days a deleted customer stays in the trash before this counter empties it.
 int trashKeepDays();
 void setTrashKeepDays(int days);

@@ -70,31 +70,23 @@ TrashWindow::TrashWindow(MainWindow* mainWindow, Store& store)
 
 void TrashWindow::fill() {
     entries_ = store_.trash();
-    list_->clearContents();
-    list_->setRowCount(int(entries_.size()));
-    for (int r = 0; r < int(entries_.size()); ++r) {
-        const Trash::Entry& e = entries_[size_t(r)];
-        const QStringList cells{e.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                                e.counter, QString::number(e.id), e.name};
-        for (int c = 0; c < cells.size(); ++c)
-            list_->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    list_->resizeColumnsToContents();
-    if (!entries_.empty())
-        list_->selectRow(0);
+    QList<QStringList> rows;
+    for (const Trash::Entry& e : entries_)
+        rows << QStringList{e.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                            e.counter, QString::number(e.id), e.name};
+    fillTable(list_, rows);
     chosenChanged();
 }
 
 void TrashWindow::chosenChanged() {
-    const int row = list_->currentRow();
-    const bool any = row >= 0 && size_t(row) < entries_.size();
+    const bool any = chosenRow(list_) >= 0;
     restore_->setEnabled(any);
     erase_->setEnabled(any);
 }
 
 const Trash::Entry& TrashWindow::chosen() const {
-    const int row = list_->currentRow();
-    if (row < 0 || size_t(row) >= entries_.size())
+    const int row = chosenRow(list_);
+    if (row < 0)
         throw Error(QStringLiteral("Önce listeden bir müşteri seçin"));
     return entries_[size_t(row)];
 }

@@ -995,6 +995,36 @@ private slots:
         QCOMPARE(names(*t), QStringList({"Ayşe", "Berk", "Cem"}));
     }
 
+    // A merge is one transaction on either store: refused whole when the card to go changed
+    // unseen, else the kept card saved and the other in the trash.
+    void mergeInOneGo_data() { stores(); }
+    void mergeInOneGo() {
+        QFETCH(bool, server);
+        Card card(server);
+        add(*card.seat(), "Ayşe", "0532 111 22 33");
+        add(*card.seat(), "AYŞE", "0532 111 22 33");
+        const CardFolder folder = CardFolder::of(card.dir.path());
+        auto store = folder.store(customerTableDef());
+        store->open(folder.location(customerTableDef()));
+        const TableDef& def = customerTableDef();
+        const RowValues kept = *store->readForEdit(1);
+        const QByteArray otherStamp = store->readForEdit(2)->stamp;
+        RowValues merged = kept;
+        merged[def.indexOf("Not1")].value = QString("birleşti");
+        merged[def.indexOf("Not1")].rawAt = -1;
+        QList<bool> changed(def.fields.size(), false);
+        changed[def.indexOf("Not1")] = true;
+        QCOMPARE(card.sql({"UPDATE \"Veri\" SET \"Not2\" = 'başka kasa' WHERE \"Id\" = 2"}),
+                 QString());
+        QVERIFY(
+            !errorOf([&] { store->mergeRows(1, merged, changed, kept, 2, otherStamp); }).isEmpty());
+        QVERIFY(store->trash().empty());
+        QVERIFY(store->readForEdit(1)->stamp == kept.stamp);
+        store->mergeRows(1, merged, changed, kept, 2, store->readForEdit(2)->stamp);
+        QCOMPARE(names(*card.seat()), QStringList{"Ayşe"});
+        QCOMPARE(store->trash().front().id, 2);
+    }
+
     // An import run taken back in one go: the customers it made go into the trash, except one
     // changed since; the run is listed by its name with its count.
     void importRunUndone_data() { stores(); }

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -108,6 +109,15 @@ private slots:
         for (const auto& k : kinds)
             lines.push_back({now, "ön kasa", QString::fromUtf8(k.what), k.field, "1", "2"});
         HistoryWindow window(&w, "Ayşe", lines);
+        // The counter's name, kept for the next start.
+        window.findChild<QLineEdit*>("Edit1")->setText("  arka   kasa ");
+        window.counterNamed();
+        QCOMPARE(counterSetting(), QString("arka kasa"));
+        History::setCounterName(counterSetting());
+        qunsetenv("RAVIKPRO_KASA");
+        QCOMPARE(History::counterName(), QString("arka kasa"));
+        History::setCounterName({});
+        setCounterSetting({});
         auto* list = window.findChild<QTableWidget*>("ListView1");
         auto* putBack = window.findChild<QPushButton*>("Button1");
         for (int r = 0; r < int(std::size(kinds)); ++r) {

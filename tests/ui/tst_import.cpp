@@ -181,7 +181,7 @@ private slots:
         const QStringList before = customersIn(tt);
         MainWindow w(tt.dir.path());
         QStringList offered;
-        bool unchosenRefused = false;
+        bool unchosenRefused = false, workLogWhole = false;
         QString balance;
         Prompts::instance().modalRunner = [&](QDialog* d) {
             for (auto* choice : d->findChildren<QComboBox*>())
@@ -189,6 +189,7 @@ private slots:
             // Two fees are never added up unasked: "Birleştir" waits for a choice.
             auto* go = d->findChild<QPushButton*>("Button1");
             unchosenRefused = !go->isEnabled();
+            workLogWhole = d->findChild<QComboBox*>("Detay")->count() == 1;
             d->findChild<QComboBox*>("Ucret")->setCurrentText("Toplam: ₺150,00");
             unchosenRefused = unchosenRefused && go->isEnabled();
             balance = d->findChild<QLabel*>("Label2")->text();
@@ -215,6 +216,7 @@ private slots:
                                        "Detay=İkisi birden", "Ucret=Seçin: hangisi kalsın?",
                                        "Resim=Öteki: resim (1 kB)"}));
         QVERIFY(unchosenRefused);
+        QVERIFY(workLogWhole);
         QCOMPARE(balance, QString("Birleşen kartta kalan: ₺150,00"));
         QCOMPARE(customersIn(tt),
                  QStringList({"Ayşe Yılmaz|0532 111 22 33|+90 532 111 2233|150|paça\nceket|" +

@@ -20,4 +20,20 @@ QTableWidget* readOnlyTable(QWidget* parent, const QString& name, const QString&
     return list;
 }
 
+void fillTable(QTableWidget* table, const QList<QStringList>& rows) {
+    table->clearContents();
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    table->resizeColumnsToContents();
+    if (!rows.isEmpty())
+        table->selectRow(0);
+}
+
+int chosenRow(const QTableWidget* table) {
+    const QList<QTableWidgetItem*> chosen = table->selectedItems();
+    return chosen.isEmpty() ? -1 : chosen.first()->row();
+}
+
 } // namespace ravik
