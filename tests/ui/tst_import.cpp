@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(store->trash().size(), size_t(1));
         QCOMPARE(store->trash().front().id, 3);
         for (const qint64 id : {1, 3}) {
-            const History::Line& last = store->history(id).front();
+            const History::Line last = store->history(id).front();
             QCOMPARE(last.what, QString(History::kMerged));
             QCOMPARE(last.field, QString("Birlesen"));
             QCOMPARE(last.after.toLongLong(), 4 - id);
