@@ -206,6 +206,12 @@ void copyBackupInto(const BackupInfo& from, const QString& parent) {
     made.release();
 }
 
+QString onTheTablesDisk(const QString& place) {
+    return QStringLiteral("The second place %1 is on the disk of the tables: it keeps the backups "
+                          "from a mistake, not from that disk dying")
+        .arg(shownName(place));
+}
+
 // Copies the backups of `dir` that its second place lacks into it, then drops there those the
 // rotation no longer keeps; with the backups' lock held. What goes wrong is a warning: the
 // backups in Yedekler are made. `quiet`: a place away, or on the tables' disk, goes unsaid.
@@ -232,9 +238,7 @@ QStringList copyToSecondPlace(const QString& dir, const QDateTime& now, bool qui
     QStringList warnings;
     if (!quiet && ::stat(QFile::encodeName(dir).constData(), &tables) == 0 &&
         tables.st_dev == st.st_dev)
-        warnings << QStringLiteral("The second place %1 is on the disk of the tables: it keeps "
-                                   "the backups from a mistake, not from that disk dying")
-                        .arg(shownName(place));
+        warnings << onTheTablesDisk(place);
     try {
         // Two counters may share one disk for it.
         const FolderLock lock(place, FolderLock::Mode::Exclusive, kBackupWaitMs);
@@ -787,6 +791,13 @@ int secondPlaceMain(const QStringList& args) {
             setSecondPlace(dir, {});
         const QString place = secondPlace(dir);
         say(place.isEmpty() ? QStringLiteral("No second place") : shownName(place));
+        // Said as it is named, not first on the day the disk dies.
+        struct stat tables {
+        }, there{};
+        if (set && ::stat(QFile::encodeName(dir).constData(), &tables) == 0 &&
+            ::stat(QFile::encodeName(place).constData(), &there) == 0 &&
+            tables.st_dev == there.st_dev)
+            complainAs(QStringLiteral("warning: ") + onTheTablesDisk(place));
         return 0;
     });
 }

@@ -92,6 +92,8 @@ public:
     // "Yedekle", "Yedekten Geri Yükle…" and "Dışa Aktar…" of the "…" menu.
     void backUpTables();
     void restoreFromBackup();
+    // "Yedeklerin İkinci Yeri…": a folder on another disk that each backup is copied to, or none.
+    void chooseSecondPlace();
     // Customers from a phone's address book or a spreadsheet: the file, its preview, then all
     // of them in one go.
     void importCustomers();

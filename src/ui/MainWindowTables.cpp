@@ -173,6 +173,54 @@ void MainWindow::restoreFromBackup() {
     say(QStringLiteral("%1 tarihli yedek geri yüklendi.").arg(backup.taken));
 }
 
+void MainWindow::chooseSecondPlace() {
+    const QString dir = dataFolder();
+    const QString caption = QStringLiteral("Yedeklerin İkinci Yeri");
+    // The tool prints the folder, or this when there is none.
+    QString place = runTablesTool({QStringLiteral("second-place"), dir},
+                                  QStringLiteral("Yedeklerin ikinci yeri okunuyor…"),
+                                  QStringLiteral("Yedeklerin ikinci yeri okunamadı"))
+                        .trimmed();
+    if (place == QLatin1String("No second place"))
+        place.clear();
+    Prompts& prompts = Prompts::instance();
+    const int chosen = prompts.choose(
+        this, caption,
+        QStringLiteral("Yedekler tabloların diskinde duruyor: o disk bozulduğu gün yedekler de\n"
+                       "onunla gider. Her yedeğin bir kopyası bir USB diske ya da başka bir\n"
+                       "diske de konsun; o disk takılı değilse yedek yine alınır.\n\n"
+                       "Şu anki ikinci yer: %1")
+            .arg(place.isEmpty() ? QStringLiteral("yok") : place),
+        {QStringLiteral("Bir klasör seç (USB disk, başka bir disk)…"),
+         QStringLiteral("İkinci yer olmasın")});
+    if (chosen < 0)
+        return;
+    if (chosen == 1) {
+        if (place.isEmpty())
+            return;
+        runTablesTool({QStringLiteral("second-place"), QStringLiteral("--none"), dir},
+                      QStringLiteral("Yedeklerin ikinci yeri kaldırılıyor…"),
+                      QStringLiteral("Yedeklerin ikinci yeri kaldırılamadı"));
+        say(QStringLiteral("Yedeklerin ikinci yeri yok: yedekler yalnız bu diskte."));
+        return;
+    }
+    // Removable disks are mounted under /media/USER.
+    QString start = place;
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+        const QString media = QStringLiteral("/media/") + qEnvironmentVariable("USER");
+        start = QFileInfo(media).isDir() ? media : QDir::homePath();
+    }
+    const QString folder =
+        prompts.chooseFolder(this, QStringLiteral("Yedeklerin ikinci yeri olacak klasör"), start);
+    if (folder.isEmpty())
+        return;
+    runTablesTool({QStringLiteral("second-place"), QStringLiteral("--set"), folder, dir},
+                  QStringLiteral("Yedeklerin ikinci yeri kaydediliyor…"),
+                  QStringLiteral("Yedeklerin ikinci yeri kaydedilemedi"));
+    say(QStringLiteral("Yedeklerin ikinci yeri: %1. Bundan sonra her yedek oraya da kopyalanır.")
+            .arg(folder));
+}
+
 void MainWindow::reopenTables() {
     if (folderHold_)
         folderHold_(true);

@@ -121,6 +121,8 @@ void MainWindow::buildToolBar(const WindowScale& s) {
          &MainWindow::backUpTables},
         {"GeriYukle1", QStringLiteral("Yedekten Geri Yükle…"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), &MainWindow::restoreFromBackup},
+        {"IkinciYer1", QStringLiteral("Yedeklerin İkinci Yeri…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), &MainWindow::chooseSecondPlace},
         {"DisaAktar1", QStringLiteral("Dışa Aktar…"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &MainWindow::exportCustomers},
         {"IceAktar1", QStringLiteral("İçe Aktar…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),

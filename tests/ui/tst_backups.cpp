@@ -121,6 +121,101 @@ private slots:
         QVERIFY(!QDir(tt.dir.path() + "/Kenara").exists());
     }
 
+    // "Yedeklerin İkinci Yeri…" shows the place named and says why it matters; a folder chosen
+    // or none goes to the tool, and the next backup is copied there. A wrong folder is refused
+    // and the place named before stays.
+    void secondPlaceFromTheWindow_data() {
+        QTest::addColumn<QString>("before"); // "usb", or none
+        QTest::addColumn<int>("choice");     // 0 a folder, 1 none, -1 cancelled
+        QTest::addColumn<QString>("folder"); // chosen: "usb", "other", "tables", "missing"
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("refused"); // how the error box begins
+        const QString refused = "Yedeklerin ikinci yeri kaydedilemedi: ";
+        QTest::newRow("named") << "" << 0 << "usb"
+                               << "usb"
+                               << "";
+        QTest::newRow("another named") << "usb" << 0 << "other"
+                                       << "other"
+                                       << "";
+        QTest::newRow("none") << "usb" << 1 << ""
+                              << ""
+                              << "";
+        QTest::newRow("list cancelled") << "usb" << -1 << ""
+                                        << "usb"
+                                        << "";
+        QTest::newRow("folder cancelled") << "usb" << 0 << ""
+                                          << "usb"
+                                          << "";
+        QTest::newRow("the tables' own folder") << "usb" << 0 << "tables"
+                                                << "usb" << refused;
+        QTest::newRow("a missing folder") << "" << 0 << "missing"
+                                          << "" << refused;
+    }
+    void secondPlaceFromTheWindow() {
+        QFETCH(QString, before);
+        QFETCH(int, choice);
+        QFETCH(QString, folder);
+        QFETCH(QString, after);
+        QFETCH(QString, refused);
+        UiTables tt;
+        tt.addCustomers({"Ayşe", "Mehmet"});
+        QTemporaryDir disk;
+        QVERIFY(QDir().mkdir(disk.filePath("usb")) && QDir().mkdir(disk.filePath("other")));
+        const auto path = [&](const QString& tag) {
+            return tag.isEmpty() ? QString() : tag == "tables" ? tt.dir.path() : disk.filePath(tag);
+        };
+        MainWindow w(tt.dir.path());
+        Prompts& prompts = Prompts::instance();
+        // What the window says the place is, read from its list, then cancelled.
+        const auto shown = [&] {
+            prompts.takeAsked();
+            w.chooseSecondPlace();
+            const auto asked = prompts.takeAsked();
+            return asked.isEmpty() ? QString("(nothing asked)") : asked.last().text;
+        };
+        const auto saying = [&](const QString& tag) {
+            return "Şu anki ikinci yer: " + (tag.isEmpty() ? QString("yok") : path(tag));
+        };
+        if (!before.isEmpty()) {
+            prompts.queueChoice(0);
+            prompts.queueFile(path(before));
+            w.chooseSecondPlace();
+            QCOMPARE(shownErrors(), QStringList{});
+        }
+        prompts.queueChoice(choice);
+        if (choice == 0)
+            prompts.queueFile(path(folder));
+        try {
+            w.chooseSecondPlace();
+            QVERIFY2(refused.isEmpty(), "a wrong folder was taken");
+        } catch (const Error& e) {
+            QVERIFY2(!refused.isEmpty() && e.message().startsWith(refused),
+                     qPrintable(e.message()));
+        }
+        const auto asked = prompts.takeAsked();
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked[0].kind, QString("choice"));
+        QCOMPARE(asked[0].caption, QString("Yedeklerin İkinci Yeri"));
+        QVERIFY2(asked[0].text.contains("disk bozulduğu gün yedekler de") &&
+                     asked[0].text.endsWith(saying(before)),
+                 qPrintable(asked[0].text));
+        if (choice == 0)
+            QCOMPARE(asked.value(1).kind, QString("folder"));
+        // The test's folders share the tables' disk: said as soon as one is named.
+        const bool named = choice == 0 && refused.isEmpty() && !folder.isEmpty();
+        QCOMPARE(asked.last().kind == "message" &&
+                     asked.last().text.contains("is on the disk of the tables"),
+                 named);
+        QVERIFY2(shown().endsWith(saying(after)), qPrintable(saying(after)));
+
+        w.backUpTables();
+        const QStringList made = backupsIn(tt.dir.path());
+        QCOMPARE(made.size(), 1);
+        for (const QString& tag : {QString("usb"), QString("other")})
+            QCOMPARE(QFileInfo::exists(disk.filePath(tag + "/" + made[0] + "/Veri.db")),
+                     tag == after);
+    }
+
     // What the tool warns of on the way is shown, not dropped: here an amount that is a text.
     void exportWarningShown() {
         UiTables tt;

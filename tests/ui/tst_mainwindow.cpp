@@ -320,12 +320,13 @@ private slots:
         } menus[] = {
             {"PopupMenu2",
              "Diğer komutlar",
-             {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…", "Dışa Aktar…",
-              "İçe Aktar…", "İçe Aktarmayı Geri Al…", "Benzer Kayıtlar…", "Birleştir…", "Geçmiş…",
-              "Silinenler…", "Kalıcı Sil…", "WhatsApp'tan Yaz…", "İleti İzni…"},
-             {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+D", "Ctrl+Shift+I",
-              "Ctrl+Shift+U", "Ctrl+Shift+J", "Ctrl+Shift+B", "Ctrl+Shift+H", "Ctrl+Shift+L",
-              "Ctrl+Shift+K", "Ctrl+Shift+W", "Ctrl+Shift+E"}},
+             {"Alacaklar", "Kartı Yazdır", "Yedekle", "Yedekten Geri Yükle…",
+              "Yedeklerin İkinci Yeri…", "Dışa Aktar…", "İçe Aktar…", "İçe Aktarmayı Geri Al…",
+              "Benzer Kayıtlar…", "Birleştir…", "Geçmiş…", "Silinenler…", "Kalıcı Sil…",
+              "WhatsApp'tan Yaz…", "İleti İzni…"},
+             {"F9", "Ctrl+P", "Ctrl+Shift+Y", "Ctrl+Shift+G", "Ctrl+Shift+T", "Ctrl+Shift+D",
+              "Ctrl+Shift+I", "Ctrl+Shift+U", "Ctrl+Shift+J", "Ctrl+Shift+B", "Ctrl+Shift+H",
+              "Ctrl+Shift+L", "Ctrl+Shift+K", "Ctrl+Shift+W", "Ctrl+Shift+E"}},
             {"PopupMenu1", "Resim komutları", {"Resim Ekle", "Resim Sil", "Göster"}, {"", "", ""}},
         };
         for (const auto& m : menus) {

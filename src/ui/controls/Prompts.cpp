@@ -152,6 +152,19 @@ QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString
     return dialog.selectedFiles().first();
 }
 
+QString Prompts::chooseFolder(QWidget* parent, const QString& caption, const QString& startFolder) {
+    asked.append({QStringLiteral("folder"), caption, startFolder});
+    if (scripted_)
+        return files_.isEmpty() ? QString() : files_.takeFirst();
+    QFileDialog dialog(parent, caption, startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QString Prompts::papersFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();

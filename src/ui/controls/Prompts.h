@@ -20,7 +20,7 @@ class Prompts {
 public:
     struct Asked {
         QString kind; // "error", "question", "message", "file", "open", "save", "choice", "modal",
-                      // "menu"
+                      // "menu", "folder"
         QString caption;
         QString text;
     };
@@ -48,6 +48,8 @@ public:
     // cancelled. `selectedFilter` starts the dialog and takes the filter confirmed.
     QString saveFile(QWidget* parent, const QString& caption, const QStringList& filters,
                      QString* selectedFilter, const QString& startFile);
+    // An existing folder, through Qt's own dialog; empty when cancelled.
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& startFolder);
     // Where a file the shop keeps (an export, a printed PDF) is offered: Documents, or the home
     // folder without one. Never the data folder, the program's working folder.
     static QString papersFolder();
@@ -75,6 +77,7 @@ public:
     void setScripted(bool on) { scripted_ = on; }
     bool scripted() const { return scripted_; }
     void queueAnswer(QMessageBox::StandardButton answer) { answers_.append(answer); }
+    // The file or folder the next file dialog or folder chooser takes (none: cancelled).
     void queueFile(const QString& path) { files_.append(path); }
     // The item choose() takes next (none: cancelled).
     void queueChoice(int item) { choices_.append(item); }
