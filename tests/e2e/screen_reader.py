@@ -4,7 +4,7 @@
 import subprocess
 
 import pyatspi
-from atspi import Program, describe, fail, find, related, walk
+from atspi import Program, describe, fail, find, related, text_of, walk
 
 p = Program()
 main = p.wait(lambda: find(p.app, "frame", "RavikPro 1.1"), "the main window as a frame")
@@ -53,6 +53,16 @@ check("GG.AA.YYYY" in birthday.description and not birthday.description.startswi
 p.key("Home", "Down")
 p.expect_focus("table cell", "Berk Demir", "Down in the list")
 p.wait(lambda: birthday.description.startswith("Boş"), "an empty birthday described as empty")
+# Focused, the empty box shows its template; a screen reader gets no text from it, not "..".
+birthday.queryComponent().grabFocus()
+p.expect_focus("text", "Doğum Günü", "the birthday box given the focus")
+check(text_of(birthday) == "", "the empty birthday box reads %r" % text_of(birthday))
+# Back as it was: F6 from the list returns to the name box below.
+name_box = find(main, "text", "İsim [Adı Soyadı veya Ünvanı]")
+name_box.queryComponent().grabFocus()
+p.expect_focus("text", "İsim [Adı Soyadı veya Ünvanı]", "the name box given the focus")
+p.key("F6")
+p.expect_focus("table cell", "Berk Demir", "F6 from the birthday box")
 
 # The list's cell editor.
 p.key("F2")

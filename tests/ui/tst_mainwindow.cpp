@@ -364,6 +364,63 @@ private slots:
         mainWindow.close();
     }
 
+    // The birthday box's template is no value: empty, it gives a screen reader no text (not its
+    // separators, "..") and says so in its description; filled, the text as shown.
+    void birthdayBoxForScreenReaders_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
+        QTest::newRow("empty, focused") << "" << true << ""
+                                        << "";
+        QTest::newRow("day typed") << "" << true << "12"
+                                   << "12.__.____";
+        QTest::newRow("stored") << "12.05.1980" << false << ""
+                                << "12.05.1980";
+        QTest::newRow("stored, focused") << "12.05.1980" << true << ""
+                                         << "12.05.1980";
+    }
+    void birthdayBoxForScreenReaders() {
+        QFETCH(QString, stored);
+        QFETCH(bool, focused);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        UiTables tt;
+        tt.addCustomers({"Ali"});
+        MainWindow mainWindow(tt.dir.path());
+        if (!stored.isEmpty()) {
+            mainWindow.customers()->edit();
+            mainWindow.customers()->fieldByName("DogumGunu")->setAsString(stored);
+            mainWindow.customers()->post();
+        }
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        auto* box = mainWindow.findChild<QLineEdit*>("DBEdit4");
+        if (focused) {
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+        }
+        QTest::keyClicks(box, typed);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(read->role(), QAccessible::EditableText);
+        QCOMPARE(read->text(QAccessible::Name), QString("Doğum Günü"));
+        QCOMPARE(read->text(QAccessible::Value), value);
+        QAccessibleTextInterface* text = read->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), int(value.size()));
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        QVERIFY(read->state().editable && !read->state().readOnly);
+        const QString description = read->text(QAccessible::Description);
+        QVERIFY2(description.startsWith("GG.AA.YYYY") ||
+                     (value.isEmpty() && description.startsWith("Boş; GG.AA.YYYY")),
+                 qPrintable(description));
+        QCOMPARE(description.startsWith("Boş"), value.isEmpty());
+        mainWindow.customers()->cancel();
+        QCOMPARE(shownErrors(), QStringList{});
+    }
+
     // What the bridge test cannot reach without a birthday today: the reminder's heading and
     // picture. And the tooltips, which show each command's key.
     void tooltipsAndReminderForScreenReaders() {

@@ -5,6 +5,7 @@
 #include "text/BirthdayText.h"
 #include "text/Errors.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -40,6 +41,80 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// The birthday box as a screen reader reads it. Qt's own description gives the template's
+// separators of an empty box as its text (".."); here an empty box has no text, and a filled one
+// the text as shown, blanks included, so that offsets match the caret's.
+class BirthdayBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit BirthdayBoxAccessible(QLineEdit* box)
+        : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? shown() : QAccessibleWidget::text(t);
+    }
+
+    QString text(int start, int end) const override {
+        return start > end ? QString() : shown().mid(start, end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return shown().isEmpty() ? 0 : box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && box()->hasSelectedText()) {
+            *start = box()->selectionStart();
+            *end = box()->selectionEnd();
+        }
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { box()->deselect(); }
+    void setSelection(int, int start, int end) override { box()->setSelection(start, end - start); }
+    QRect characterRect(int offset) const override {
+        const QString text = shown();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics fm(box()->font());
+        const QRect inside = box()->contentsRect().marginsRemoved(box()->textMargins());
+        const QRect r(inside.left() + fm.horizontalAdvance(text.left(offset)), inside.top(),
+                      fm.horizontalAdvance(text.at(offset)), inside.height());
+        return r.translated(box()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const {
+        const QString text = box()->displayText();
+        return std::any_of(text.begin(), text.end(), isAsciiDigit) ? text : QString();
+    }
+};
+
+QAccessibleInterface* birthdayBoxAccessible(const QString&, QObject* object) {
+    auto* box = qobject_cast<DBEdit*>(object);
+    return box && box->birthdayMask() ? new BirthdayBoxAccessible(box) : nullptr;
+}
+
 } // namespace
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
@@ -54,6 +129,10 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
 
 void DBEdit::setBirthdayMask(bool on) {
     birthday_ = on;
+    QAccessible::installFactory(birthdayBoxAccessible); // once: a second install is ignored
+    // A description made before is made anew, by the factory that fits now.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     fitToField();
     showValue();
     describeBirthday();
