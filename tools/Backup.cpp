@@ -690,7 +690,8 @@ const QString kSecondPlaceUsage = QStringLiteral(
     "  tables dies, its backups go with it. Name a folder on that disk, not the point it is\n"
     "  mounted on, so that nothing is written there while it is away; a place away is a\n"
     "  warning, and what it lacks is copied once it is back.\n"
-    "  --set PLACE  names the existing folder PLACE\n"
+    "  --set PLACE  names the existing folder PLACE (a warning when it is on the disk of\n"
+    "               the tables)\n"
     "  --none       names none");
 const Syntax kSecondPlaceSyntax{QStringLiteral("second-place"), kSecondPlaceUsage,
                                 {QStringLiteral("--none")},     1,
