@@ -7,7 +7,11 @@ root=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-commit=$(git -c safe.directory="$root" -C "$root" rev-parse HEAD)
+# A source tree that is no git checkout (an unpacked archive) has no commit to clone.
+if ! commit=$(git -c safe.directory="$root" -C "$root" rev-parse HEAD 2>/dev/null); then
+    echo "package_two_clones: skipped: $root is not a git checkout"
+    exit 77
+fi
 clones=("$work/a" "$work/elsewhere/a-longer-path/b")
 for clone in "${clones[@]}"; do
     git -c safe.directory='*' clone --quiet --no-hardlinks "$root" "$clone"
