@@ -81,8 +81,8 @@ void MainWindow::showRestored(qint64 id, const QString& name) {
 void MainWindow::emptyOldTrash() {
     if (!customers_->isActive() || !customers_->canModify())
         return;
-    const std::unique_ptr<Store> store = openOwnStore();
-    store->emptyTrash(QDateTime::currentDateTimeUtc().addDays(-trashKeepDays()));
+    // The window's own store: no second open at every start, and the view shows no trash.
+    customers_->store().emptyTrash(QDateTime::currentDateTimeUtc().addDays(-trashKeepDays()));
 }
 
 } // namespace ravik
