@@ -82,8 +82,7 @@ void LikelyPairsWindow::dropChosen() {
 
 void LikelyPairsWindow::mergeChosen() {
     const LikelyPair p = chosen();
-    mainWindow_->mergePair(store_, p.first, p.firstName, p.second, p.secondName);
-    if (store_.readForEdit(p.second))
+    if (!mainWindow_->mergePair(store_, p.first, p.firstName, p.second, p.secondName))
         return; // drawn back: the pair stays
     std::erase_if(pairs_,
                   [&](const LikelyPair& q) { return q.first == p.second || q.second == p.second; });

@@ -103,8 +103,8 @@ public:
     // values that differ stay; the other card is deleted.
     void mergeCustomers();
     // Customers `id` and `otherId` made one through the merge window, in `store`: `id` stays,
-    // shown, the other goes into the trash.
-    void mergePair(Store& store, qint64 id, const QString& name, qint64 otherId,
+    // shown, the other goes into the trash. False when the user drew back.
+    bool mergePair(Store& store, qint64 id, const QString& name, qint64 otherId,
                    const QString& otherName);
     // "Benzer Kayıtlar…": the pairs of the card file that look like one customer.
     void showLikelyPairs();

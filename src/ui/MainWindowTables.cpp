@@ -385,7 +385,7 @@ void MainWindow::showLikelyPairs() {
     Prompts::instance().runModal(&window);
 }
 
-void MainWindow::mergePair(Store& store, qint64 id, const QString& name, qint64 otherId,
+bool MainWindow::mergePair(Store& store, qint64 id, const QString& name, qint64 otherId,
                            const QString& otherName) {
     customers_->checkBrowseMode();
     const TableDef& def = customerTableDef();
@@ -404,7 +404,7 @@ void MainWindow::mergePair(Store& store, qint64 id, const QString& name, qint64 
                         shown[def.indexOf(QStringLiteral("Alinan"))].value},
                        this);
     if (Prompts::instance().runModal(&dialog) != QDialog::Accepted)
-        return;
+        return false;
     RowValues merged = *keptRow;
     QList<bool> changed(def.fields.size(), false);
     for (const MergedField& f : fields) {
@@ -436,6 +436,7 @@ void MainWindow::mergePair(Store& store, qint64 id, const QString& name, qint64 
         customers_->moveTo(pos);
     say(QStringLiteral("%1 ile birleştirildi; öteki kart Silinenler'e kondu.")
             .arg(quotedStr(otherName)));
+    return true;
 }
 
 } // namespace ravik
